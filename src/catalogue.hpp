@@ -1,0 +1,70 @@
+// The song catalogue file: a big-endian song count in the first four bytes, which alone
+// identifies the edition and so where its song records begin, then the records back to back.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "catalogue_stream.hpp"
+
+namespace songlist {
+
+struct CatalogueEdition {
+  std::int32_t song_count;      // the count that identifies the edition
+  std::int32_t records_offset;  // where its first song record starts; not stored in the file
+};
+
+inline constexpr std::array<CatalogueEdition, 2> edition_table{{
+    {30534, 0x0025E0},
+    {30926, 0x002640},
+}};
+
+inline constexpr std::size_t song_count_size = 4;
+
+// The records offset of the first edition with exactly this song count, if any.
+constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_count) {
+  for (const CatalogueEdition& edition : edition_table) {
+    if (edition.song_count == song_count) {
+      return edition.records_offset;
+    }
+  }
+  return std::nullopt;
+}
+
+// The signed big-endian count in the first four bytes; none when the file holds fewer (or a
+// read fails: the stream tells which). Leaves the stream after the fourth byte.
+std::optional<std::int32_t> read_song_count(CatalogueStream& stream);
+
+// One song record, viewed in place: length byte, language byte, big-endian song index, title.
+struct SongRecord {
+  static constexpr std::size_t header_size = 4;  // length, language, song index
+
+  std::span<const unsigned char> bytes;  // all of the record, its length byte included
+
+  [[nodiscard]] std::uint8_t language() const { return bytes[1]; }
+  [[nodiscard]] std::uint16_t song_index() const {
+    return static_cast<std::uint16_t>((bytes[2] << 8) | bytes[3]);
+  }
+  // Raw bytes in the catalogue's own encoding; no terminator or padding is looked for.
+  [[nodiscard]] std::span<const unsigned char> title() const { return bytes.subspan(header_size); }
+};
+
+// The record at the stream's position if it is whole: its length is at least the header's and
+// the file holds every byte it counts. Otherwise none, with nothing consumed.
+inline std::optional<SongRecord> read_record(CatalogueStream& stream) {
+  const int length = stream.peek_byte();
+  if (length < static_cast<int>(SongRecord::header_size)) {
+    return std::nullopt;  // end of file, or a length too short to hold the header
+  }
+  const std::span<const unsigned char> bytes = stream.take(static_cast<std::size_t>(length));
+  if (bytes.size() != static_cast<std::size_t>(length)) {
+    return std::nullopt;
+  }
+  return SongRecord{bytes};
+}
+
+}  // namespace songlist
