@@ -1,0 +1,191 @@
+#include "listing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue_builder.hpp"
+#include "expected_listing.hpp"
+#include "test_support.hpp"
+
+namespace songlist {
+namespace {
+
+using std::string_literals::operator""s;
+using support::CatalogueBuilder;
+using testing::MemorySource;
+using testing::StringSink;
+
+constexpr std::uint8_t chinese = 0x03;
+constexpr std::uint8_t english = 0x12;
+constexpr std::uint8_t korean = 0x00;
+constexpr std::uint8_t vietnamese = 0x13;
+
+struct Walk {
+  WalkResult result;
+  std::string output;
+};
+
+// Walks records that start at offset 0 of `bytes`.
+Walk walk(const std::string& bytes, std::int32_t song_count, char letter, std::size_t chunk = 7) {
+  MemorySource source(bytes, chunk);
+  CatalogueStream stream(source);
+  StringSink sink;
+  OutputBuffer out(sink);
+  const auto language = find_language(letter);
+  EXPECT_TRUE(language.has_value());
+  const WalkResult result = list_songs(stream, song_count, *language, out);
+  EXPECT_TRUE(out.flush());
+  return {result, sink.text};
+}
+
+CatalogueBuilder records() {
+  return {0, 0};
+}  // no header: records from offset 0
+
+struct ListingCase {
+  const char* name;
+  std::string records;
+  std::int32_t song_count;
+  char letter;
+  std::string output;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Listing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(Listing, WritesOneLinePerSongOfTheLanguage) {
+  const ListingCase& c = GetParam();
+  for (const std::size_t chunk : {1, 5, 4096}) {
+    const Walk result = walk(c.records, c.song_count, c.letter, chunk);
+    EXPECT_EQ(result.result.end, WalkEnd::complete);
+    EXPECT_EQ(result.output, c.output) << "chunk " << chunk;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRecords, Listing,
+    ::testing::Values(
+        ListingCase{"in_file_order_others_skipped",
+                    records()
+                        .record(english, 7, "Yesterday")
+                        .record(chinese, 2, "月亮代表我的心")
+                        .record(english, 3, "Help")
+                        .bytes(),
+                    3, 'E', "700008 Yesterday\n700004 Help\n"},
+        ListingCase{"length_four_has_an_empty_title", records().record(chinese, 0, "").bytes(), 1,
+                    'C', "600001 \n"},
+        ListingCase{"largest_number_fills_six_columns",
+                    records().record(vietnamese, 0xFFFF, "x").bytes(), 1, 'V', "865536 x\n"},
+        ListingCase{
+            "row_five_numbers_are_bare_indexes_right_aligned",
+            records().record(0x05, 0, "a").record(0x05, 42, "b").record(0x05, 0xFFFF, "c").bytes(),
+            3, '5', "     0 a\n    42 b\n 65535 c\n"},
+        ListingCase{"record_code_zero_is_a_language_like_any_other",
+                    records().record(korean, 5, "사랑").record(english, 5, "love").bytes(), 2, 'K',
+                    "500006 사랑\n"},
+        ListingCase{"title_bytes_are_written_raw",
+                    records().record(english, 1, "a\0b\n\r\x1b\xff%s%n"s).bytes(), 1, 'E',
+                    "700002 a\0b\n\r\x1b\xff%s%n\n"s},
+        ListingCase{"longest_title", records().record(english, 1, std::string(251, 'z')).bytes(), 1,
+                    'E', "700002 " + std::string(251, 'z') + "\n"},
+        ListingCase{
+            "stops_after_song_count_records_whatever_follows",
+            records().record(english, 1, "one").record(english, 2, "two").raw("\x01").bytes(), 1,
+            'E', "700002 one\n"}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+struct DamageCase {
+  const char* name;
+  std::string tail;  // what follows the whole records
+  std::int32_t song_count;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Whole records of two languages, 14 bytes in all, before each damaged tail.
+const std::vector<testing::Song> whole_songs = {{english, 1, "one"}, {chinese, 2, "two"}};
+constexpr std::uint64_t tail_offset = 14;
+
+class Damage : public ::testing::TestWithParam<DamageCase> {};
+
+// The walk stops at the first record that is not whole, whatever the language chosen, and
+// writes the lines before it and nothing of it.
+TEST_P(Damage, StopsAtTheFirstRecordThatIsNotWhole) {
+  const DamageCase& c = GetParam();
+  auto catalogue = records();
+  for (const testing::Song& song : whole_songs) {
+    catalogue.record(song.language, song.song_index, song.title);
+  }
+  ASSERT_EQ(catalogue.size(), tail_offset);
+  catalogue.raw(c.tail);
+  for (const LanguageEntry& language : language_table) {
+    SCOPED_TRACE(language.letter);
+    const Walk result = walk(catalogue.bytes(), c.song_count, language.letter);
+    EXPECT_EQ(result.result.end, WalkEnd::damaged);
+    EXPECT_EQ(result.result.record_offset, tail_offset);
+    EXPECT_EQ(result.output, testing::expected_listing(whole_songs, language));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedRecords, Damage,
+                         ::testing::Values(DamageCase{"fewer_records_than_the_count", "", 3},
+                                           DamageCase{"length_zero", "\x00\x12\x00\x01"s, 3},
+                                           DamageCase{"length_one", "\x01\x03\x00\x01"s, 3},
+                                           DamageCase{"length_three", "\x03\x12\x00\x01xyz"s, 3},
+                                           DamageCase{"matching_record_cut_short",
+                                                      "\x09\x12\x00\x01"
+                                                      "abc"s,
+                                                      3},
+                                           DamageCase{"other_language_cut_short",
+                                                      "\x09\x77\x00\x01"
+                                                      "abc"s,
+                                                      3},
+                                           DamageCase{"cut_inside_the_song_index", "\x05\x12\x00"s,
+                                                      3},
+                                           DamageCase{"only_a_length_byte_left", "\x05"s, 3},
+                                           DamageCase{"damage_after_the_wanted_songs", "\x00"s, 4}),
+                         [](const auto& test_case) { return test_case.param.name; });
+
+TEST(ListingDamage, AnEmptyRecordAreaIsDamagedAtItsStart) {
+  const Walk result = walk("", 1, 'E');
+  EXPECT_EQ(result.result.end, WalkEnd::damaged);
+  EXPECT_EQ(result.result.record_offset, 0U);
+  EXPECT_EQ(result.output, "");
+}
+
+TEST(ListingErrors, AReadErrorEndsTheWalkWithTheErrorKept) {
+  const std::string bytes = records().record(english, 1, "one").record(english, 2, "two").bytes();
+  MemorySource source(bytes, 1, 9, EIO);
+  CatalogueStream stream(source);
+  StringSink sink;
+  OutputBuffer out(sink);
+  const WalkResult result = list_songs(stream, 2, *find_language('E'), out);
+  ASSERT_TRUE(out.flush());
+  EXPECT_EQ(result.end, WalkEnd::read_failed);
+  EXPECT_EQ(stream.error(), EIO);
+  EXPECT_EQ(sink.text, "700002 one\n");
+}
+
+TEST(ListingErrors, AFailedWriteStopsTheWalk) {
+  auto catalogue = records();
+  for (int i = 0; i < 30000; ++i) {
+    catalogue.record(english, static_cast<std::uint16_t>(i), std::string(100, 't'));
+  }
+  MemorySource source(catalogue.bytes());
+  CatalogueStream stream(source);
+  StringSink sink(1000, ENOSPC);
+  OutputBuffer out(sink);
+  const WalkResult result = list_songs(stream, 30000, *find_language('E'), out);
+  EXPECT_EQ(result.end, WalkEnd::write_failed);
+  EXPECT_LT(source.delivered(), catalogue.size());  // it did not read on for nothing
+}
+
+}  // namespace
+}  // namespace songlist

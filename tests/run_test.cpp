@@ -1,0 +1,183 @@
+#include "run.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue.hpp"
+#include "catalogue_builder.hpp"
+#include "expected_listing.hpp"
+#include "test_support.hpp"
+
+namespace songlist {
+namespace {
+
+using std::string_literals::operator""s;
+using testing::StringSink;
+using testing::TempFile;
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+Outcome run_with(const std::vector<const char*>& args) {
+  StringSink sink;
+  OutputBuffer out(sink);
+  const int status = run(args, out);
+  return {status, sink.text};
+}
+
+Outcome run_on(const std::string& path, const char* letter) {
+  return run_with({"songlist", path.c_str(), letter});
+}
+
+const std::string usage_tail = " <filename> C|E|F|J|K|S|V|5\n";
+
+TEST(Usage, AnyOtherArgumentCountGivesTheUsageLineAndSuccess) {
+  const std::vector<std::vector<const char*>> argument_lists = {
+      {"./songlist"},
+      {"./songlist", "catalogue.bin"},
+      {"./songlist", "catalogue.bin", "E", "extra"},
+      {"./songlist", "a", "b", "c", "d"},
+  };
+  for (const auto& args : argument_lists) {
+    const Outcome outcome = run_with(args);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, "Usage: ./songlist" + usage_tail) << args.size() << " arguments";
+  }
+}
+
+TEST(Usage, TheNameIsWrittenAsDataAndNeverMissing) {
+  EXPECT_EQ(run_with({"/opt/%s%n/songlist"}).output, "Usage: /opt/%s%n/songlist" + usage_tail);
+  EXPECT_EQ(run_with({}).output, "Usage: songlist" + usage_tail);
+  EXPECT_EQ(run_with({""}).output, "Usage: songlist" + usage_tail);
+}
+
+TEST(Language, IsCheckedBeforeTheFileIsOpened) {
+  struct Case {
+    const char* letter;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"c", "Unknown language c\n"},
+      {"x", "Unknown language x\n"},
+      {"", "Unknown language \0\n"s},
+      {"\xff", "Unknown language \xff\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run_on("/nonexistent/catalogue", c.letter);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, c.output);
+  }
+}
+
+TEST(Language, OnlyTheFirstByteOfTheArgumentCounts) {
+  const TempFile file(support::CatalogueBuilder::edition(edition_table[0]).bytes());
+  EXPECT_EQ(run_on(file.path(), "Chinese").output.substr(0, 21), "30534 songs (C), read");
+}
+
+TEST(Catalogue, AFileOfAnyOtherSongCountIsUnknown) {
+  const std::string headers[] = {"",
+                                 "\x00"s,
+                                 "\x00\x00\x77"s,
+                                 "\x00\x00\x77\x47"s,
+                                 "\x80\x00\x77\x46"s,
+                                 "\x46\x77\x00\x00 and more"s};
+  for (const std::string& header : headers) {
+    const TempFile file(header);
+    const Outcome outcome = run_on(file.path(), "E");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, file.path() + " unknow file\n");
+  }
+}
+
+TEST(Catalogue, APathThatCannotBeOpenedIsReportedWithTheReason) {
+  const Outcome outcome = run_on("/nonexistent/%s/catalogue", "E");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output,
+            "/nonexistent/%s/catalogue cannot be opened (No such file or directory)\n");
+}
+
+TEST(Catalogue, ADirectoryCannotBeRead) {
+  const Outcome outcome = run_on("/", "E");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, "/ cannot be read (Is a directory)\n");
+}
+
+TEST(Catalogue, UnreadableFileIsReportedWhenRunAsAnOrdinaryUser) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root reads every file";
+  }
+  const TempFile file("\x00\x00\x77\x46"s);
+  ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
+  EXPECT_EQ(run_on(file.path(), "E").output,
+            file.path() + " cannot be opened (Permission denied)\n");
+}
+
+// Every edition and every letter: the summary line, then exactly the songs of that language.
+TEST(Listing, ListsEachLanguageOfEachEditionExactly) {
+  for (const CatalogueEdition& edition : edition_table) {
+    const auto songs = testing::songs_of_every_language(edition);
+    const TempFile file(testing::build_catalogue(edition, songs).raw("trailing bytes").bytes());
+    for (const LanguageEntry& language : language_table) {
+      SCOPED_TRACE(std::string(1, language.letter) + " " + std::to_string(edition.song_count));
+      const char letter[] = {language.letter, '\0'};
+      const Outcome outcome = run_on(file.path(), letter);
+      EXPECT_EQ(outcome.status, 0);
+      const std::string expected = testing::expected_summary(edition, language.letter) +
+                                   testing::expected_listing(songs, language);
+      ASSERT_EQ(outcome.output.size(), expected.size());
+      EXPECT_TRUE(outcome.output == expected);
+    }
+  }
+}
+
+TEST(Listing, SummaryLinesOfBothEditions) {
+  EXPECT_EQ(testing::expected_summary(edition_table[0], 'C'),
+            "30534 songs (C), read from 0x0025e0\n");
+  const TempFile first(support::CatalogueBuilder(30534, 0x1000).bytes());
+  EXPECT_EQ(run_on(first.path(), "C").output,
+            "30534 songs (C), read from 0x0025e0\n" + first.path() + " damaged at 0x0025e0\n");
+  const TempFile second(support::CatalogueBuilder(30926, 0x2640).bytes());
+  EXPECT_EQ(run_on(second.path(), "5").output,
+            "30926 songs (5), read from 0x002640\n" + second.path() + " damaged at 0x002640\n");
+}
+
+TEST(Listing, ADamagedRecordAreaEndsWithTheOffsetAndFailure) {
+  const auto songs = testing::songs_of_every_language(edition_table[1]);
+  const std::string whole = testing::build_catalogue(edition_table[1], songs).bytes();
+  const std::size_t cut = whole.size() - 3;  // inside the last record
+  const std::size_t last_record = whole.size() - (songs.back().title.size() + 4);
+  const TempFile file(whole.substr(0, cut));
+  const LanguageEntry language = *find_language('5');
+  const Outcome outcome = run_on(file.path(), "5");
+  EXPECT_EQ(outcome.status, 1);
+  char message[32];
+  std::snprintf(message, sizeof message, " damaged at 0x%06zx\n", last_record);
+  std::vector<testing::Song> listed(songs.begin(), songs.end() - 1);
+  EXPECT_TRUE(outcome.output == testing::expected_summary(edition_table[1], '5') +
+                                    testing::expected_listing(listed, language) + file.path() +
+                                    message);
+}
+
+TEST(Output, AFailedWriteMakesTheRunFail) {
+  const auto songs = testing::songs_of_every_language(edition_table[0]);
+  const TempFile file(testing::build_catalogue(edition_table[0], songs).bytes());
+  const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
+  for (const std::size_t fail_after : {std::size_t{0}, std::size_t{10}, std::size_t{30000}}) {
+    StringSink sink(fail_after, ENOSPC);
+    OutputBuffer out(sink);
+    EXPECT_EQ(run(args, out), 1) << fail_after;
+  }
+  StringSink usage_sink(0, EBADF);
+  OutputBuffer usage_out(usage_sink);
+  EXPECT_EQ(run(std::vector<const char*>{"songlist"}, usage_out), 1);
+}
+
+}  // namespace
+}  // namespace songlist
