@@ -29,7 +29,7 @@ class Identification : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(Identification, ReadsTheBigEndianCountAndFindsItsEdition) {
   const HeaderCase& header = GetParam();
-  for (const std::size_t chunk : {1, 4096}) {
+  for (const std::size_t chunk : {1U, 4096U}) {
     MemorySource source(header.bytes, chunk);
     CatalogueStream stream(source);
     const auto song_count = read_song_count(stream);

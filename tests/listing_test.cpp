@@ -60,7 +60,7 @@ class Listing : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(Listing, WritesOneLinePerSongOfTheLanguage) {
   const ListingCase& c = GetParam();
-  for (const std::size_t chunk : {1, 5, 4096}) {
+  for (const std::size_t chunk : {1U, 5U, 4096U}) {
     const Walk result = walk(c.records, c.song_count, c.letter, chunk);
     EXPECT_EQ(result.result.end, WalkEnd::complete);
     EXPECT_EQ(result.output, c.output) << "chunk " << chunk;
