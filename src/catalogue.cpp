@@ -1,5 +1,7 @@
 #include "catalogue.hpp"
 
+#include <numeric>
+
 namespace songlist {
 
 std::optional<std::int32_t> read_song_count(CatalogueStream& stream) {
@@ -7,10 +9,9 @@ std::optional<std::int32_t> read_song_count(CatalogueStream& stream) {
   if (bytes.size() != song_count_size) {
     return std::nullopt;
   }
-  std::uint32_t value = 0;
-  for (const unsigned char byte : bytes) {
-    value = (value << 8) | byte;
-  }
+  const std::uint32_t value =
+      std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0},
+                      [](std::uint32_t high, unsigned char byte) { return (high << 8) | byte; });
   // Two's complement: a first byte of 0x80 or more is a negative count, in no edition.
   return static_cast<std::int32_t>(value);
 }

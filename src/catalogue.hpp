@@ -2,6 +2,7 @@
 // identifies the edition and so where its song records begin, then the records back to back.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +28,11 @@ inline constexpr std::size_t song_count_size = 4;
 
 // The records offset of the first edition with exactly this song count, if any.
 constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_count) {
-  for (const CatalogueEdition& edition : edition_table) {
-    if (edition.song_count == song_count) {
-      return edition.records_offset;
-    }
+  const auto found = std::ranges::find(edition_table, song_count, &CatalogueEdition::song_count);
+  if (found == edition_table.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return found->records_offset;
 }
 
 // The signed big-endian count in the first four bytes; none when the file holds fewer (or a

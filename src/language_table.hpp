@@ -1,6 +1,7 @@
 // The fixed table of languages a catalogue can be listed in.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -27,23 +28,16 @@ inline constexpr std::array<LanguageEntry, 8> language_table{{
 
 // The first row whose letter is exactly this byte (case-sensitive), if any.
 constexpr std::optional<LanguageEntry> find_language(char letter) {
-  for (const LanguageEntry& entry : language_table) {
-    if (entry.letter == letter) {
-      return entry;
-    }
+  const auto found = std::ranges::find(language_table, letter, &LanguageEntry::letter);
+  if (found == language_table.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return *found;
 }
 
 // The largest song number any row can form: its base plus the largest 16-bit song index.
 constexpr std::int32_t largest_song_number() {
-  std::int32_t largest = 0;
-  for (const LanguageEntry& entry : language_table) {
-    if (entry.number_base > largest) {
-      largest = entry.number_base;
-    }
-  }
-  return largest + 0xFFFF;
+  return std::ranges::max(language_table, {}, &LanguageEntry::number_base).number_base + 0xFFFF;
 }
 
 }  // namespace songlist

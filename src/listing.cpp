@@ -1,5 +1,6 @@
 #include "listing.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -16,14 +17,9 @@ constexpr std::size_t longest_line = number_columns + 1 + longest_title + 1;
 
 // Every number a whole record can form fits the six columns, with no sign.
 static_assert(largest_song_number() <= 999999);
-static_assert([] {
-  for (const LanguageEntry& entry : language_table) {
-    if (entry.number_base < 0) {
-      return false;
-    }
-  }
-  return true;
-}());
+static_assert(std::ranges::all_of(language_table, [](const LanguageEntry& entry) {
+  return entry.number_base >= 0;
+}));
 
 // Right-aligns the number in exactly six columns, padded with blanks.
 char* write_song_number(char* at, std::uint32_t number) {
