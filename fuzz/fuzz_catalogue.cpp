@@ -1,0 +1,135 @@
+// libFuzzer target: the whole run sequence, on the fuzzer's bytes as the catalogue file.
+//
+// Input: byte 0 picks the language letter (the eight of the table and some that are not in it);
+// byte 1 picks how the catalogue is made: either the rest of the input is the whole file, or
+// the rest follows a known edition's header and the gap up to its records, so that mutations
+// reach the record walk at once instead of having to grow ten kilobytes of header first.
+//
+// The output is checked byte for byte against a plain model of the listing, which also gives
+// what must always hold: the status is 0 or 1, the summary line comes first, then whole
+// listing lines whose titles are bytes of the input, then at most one message line, which a
+// status of 1 always has.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue.hpp"
+#include "language_table.hpp"
+#include "output.hpp"
+#include "run.hpp"
+
+namespace {
+
+constexpr std::string_view letters("CEFJKSV5c?\0x", 12);
+
+class StringSink final : public songlist::ByteSink {
+ public:
+  int write_all(std::span<const char> bytes) override {
+    text.append(bytes.data(), bytes.size());
+    return 0;
+  }
+  std::string text;
+};
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+Outcome fail(std::string message) { return {1, std::move(message)}; }
+
+// The listing as the catalogue format defines it, walked over the bytes by index.
+Outcome model(std::span<const unsigned char> file, char letter, const std::string& path) {
+  const auto language = songlist::find_language(letter);
+  if (!language) {
+    return fail(std::string("Unknown language ") + letter + '\n');
+  }
+  if (file.size() < 4) {
+    return fail(path + " unknow file\n");
+  }
+  const auto count = static_cast<std::int32_t>(
+      (std::uint32_t{file[0]} << 24) | (std::uint32_t{file[1]} << 16) |
+      (std::uint32_t{file[2]} << 8) | file[3]);
+  const auto offset = songlist::find_records_offset(count);
+  if (!offset) {
+    return fail(path + " unknow file\n");
+  }
+  std::array<char, 300> line{};
+  std::snprintf(line.data(), line.size(), "%d songs (%c), read from 0x%06x\n", count, letter,
+                static_cast<unsigned>(*offset));
+  std::string output = line.data();
+  auto at = static_cast<std::size_t>(*offset);
+  for (std::int32_t step = 0; step < count; ++step) {
+    if (at >= file.size() || file[at] < 4 || file.size() - at < file[at]) {
+      std::snprintf(line.data(), line.size(), " damaged at 0x%06zx\n", at);
+      return {1, output + path + line.data()};
+    }
+    if (file[at + 1] == language->record_code) {
+      std::snprintf(line.data(), line.size(), "%6d ",
+                    language->number_base + file[at + 2] * 256 + file[at + 3]);
+      output += line.data();
+      output.append(reinterpret_cast<const char*>(&file[at + 4]), file[at] - 4U);
+      output += '\n';
+    }
+    at += file[at];
+  }
+  return {0, output};
+}
+
+// One in-memory file for the whole run, opened by path as the tool opens any catalogue.
+int catalogue_file() {
+  static const int fd = [] {
+    const int created = memfd_create("catalogue", 0);
+    if (created < 0) {
+      std::abort();
+    }
+    return created;
+  }();
+  return fd;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) {
+    return 0;
+  }
+  const char letter = letters[data[0] % letters.size()];
+  std::vector<unsigned char> file;
+  if (data[1] % 3 != 0) {
+    const songlist::CatalogueEdition& edition = songlist::edition_table[data[1] % 2];
+    const auto count = static_cast<std::uint32_t>(edition.song_count);
+    file = {static_cast<unsigned char>(count >> 24), static_cast<unsigned char>(count >> 16),
+            static_cast<unsigned char>(count >> 8), static_cast<unsigned char>(count)};
+    file.resize(static_cast<std::size_t>(edition.records_offset));
+  }
+  file.insert(file.end(), data + 2, data + size);
+
+  const int fd = catalogue_file();
+  if (ftruncate(fd, 0) != 0 ||
+      pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) {
+    std::abort();
+  }
+  const std::string path = "/dev/fd/" + std::to_string(fd);
+  const std::array<char, 2> letter_argument = {letter, '\0'};
+  const std::array<const char*, 3> args = {"songlist", path.c_str(), letter_argument.data()};
+
+  StringSink sink;
+  songlist::OutputBuffer out(sink);
+  const int status = songlist::run(args, out);
+  const Outcome expected = model(file, letter, path);
+  if (status != expected.status || sink.text != expected.output) {
+    std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,
+                 expected.status, sink.text.c_str(), expected.output.c_str());
+    std::abort();
+  }
+  return 0;
+}
