@@ -44,7 +44,9 @@ struct Outcome {
   std::string output;
 };
 
-Outcome fail(std::string message) { return {1, std::move(message)}; }
+Outcome fail(std::string message) {
+  return {1, std::move(message)};
+}
 
 // The listing as the catalogue format defines it, walked over the bytes by index.
 Outcome model(std::span<const unsigned char> file, char letter, const std::string& path) {
@@ -55,9 +57,9 @@ Outcome model(std::span<const unsigned char> file, char letter, const std::strin
   if (file.size() < 4) {
     return fail(path + " unknow file\n");
   }
-  const auto count = static_cast<std::int32_t>(
-      (std::uint32_t{file[0]} << 24) | (std::uint32_t{file[1]} << 16) |
-      (std::uint32_t{file[2]} << 8) | file[3]);
+  const auto count =
+      static_cast<std::int32_t>((std::uint32_t{file[0]} << 24) | (std::uint32_t{file[1]} << 16) |
+                                (std::uint32_t{file[2]} << 8) | file[3]);
   const auto offset = songlist::find_records_offset(count);
   if (!offset) {
     return fail(path + " unknow file\n");
