@@ -53,18 +53,24 @@ struct SongRecord {
   [[nodiscard]] std::span<const unsigned char> title() const { return bytes.subspan(header_size); }
 };
 
-// The record at the stream's position if it is whole: its length is at least the header's and
-// the file holds every byte it counts. Otherwise none, with nothing consumed.
-inline std::optional<SongRecord> read_record(CatalogueStream& stream) {
-  const int length = stream.peek_byte();
-  if (length < static_cast<int>(SongRecord::header_size)) {
-    return std::nullopt;  // end of file, or a length too short to hold the header
-  }
-  const std::span<const unsigned char> bytes = stream.take(static_cast<std::size_t>(length));
-  if (bytes.size() != static_cast<std::size_t>(length)) {
+// The whole record that `bytes` start with: its length is at least the header's and `bytes`
+// hold every byte it counts. None when the record is not whole within them.
+inline std::optional<SongRecord> whole_record(std::span<const unsigned char> bytes) {
+  if (bytes.empty() || bytes[0] < SongRecord::header_size || bytes[0] > bytes.size()) {
     return std::nullopt;
   }
-  return SongRecord{bytes};
+  return SongRecord{bytes.first(bytes[0])};
+}
+
+// The record at the stream's position if it is whole, reading as far as it needs; nothing is
+// consumed. None when the file ends before the record does, its length is too short to hold
+// the header, or a read failed (the stream tells which).
+inline std::optional<SongRecord> peek_record(CatalogueStream& stream) {
+  const int length = stream.peek_byte();
+  if (length < 0) {
+    return std::nullopt;
+  }
+  return whole_record(stream.peek(static_cast<std::size_t>(length)));
 }
 
 }  // namespace songlist

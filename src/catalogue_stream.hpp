@@ -32,16 +32,28 @@ class CatalogueStream {
     return buffer_[next_];
   }
 
-  // The next `count` bytes (at most buffer_size), consumed and viewed in place until the next
-  // call. When the file ends or a read fails first, the view is empty and nothing is consumed.
-  std::span<const unsigned char> take(std::size_t count) {
+  // A view of the next `count` bytes (at most buffer_size), in place and valid until the next
+  // call; empty when the file ends or a read fails first.
+  std::span<const unsigned char> peek(std::size_t count) {
     if (end_ - next_ < count && !fill(count)) {
       return {};
     }
-    const std::span<const unsigned char> view(&buffer_[next_], count);
-    next_ += count;
+    return std::span(buffer_).subspan(next_, count);
+  }
+
+  // The same, consumed; when the file ends or a read fails first, nothing is consumed.
+  std::span<const unsigned char> take(std::size_t count) {
+    const std::span<const unsigned char> view = peek(count);
+    next_ += view.size();
     return view;
   }
+
+  // The unread bytes already in the buffer, without reading more: a walk can go through them
+  // with no call per record, and `consume` what it used.
+  [[nodiscard]] std::span<const unsigned char> buffered() const noexcept {
+    return std::span(buffer_).subspan(next_, end_ - next_);
+  }
+  void consume(std::size_t count) noexcept { next_ += count; }
 
   // Passes over `count` bytes; false when the file ends or a read fails first.
   bool skip(std::uint64_t count);

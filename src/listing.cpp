@@ -1,7 +1,7 @@
 #include "listing.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -21,13 +21,24 @@ static_assert(std::ranges::all_of(language_table, [](const LanguageEntry& entry)
   return entry.number_base >= 0;
 }));
 
-// Right-aligns the number in exactly six columns, padded with blanks.
+// Two decimal digits for each value 0 to 99, so a number takes three copies, not six divisions.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Right-aligns a number below 1000000 in exactly six columns, padded with blanks.
 char* write_song_number(char* at, std::uint32_t number) {
-  std::array<char, number_columns> digits{};
-  const auto result = std::to_chars(digits.begin(), digits.end(), number);
-  const auto length = static_cast<std::size_t>(result.ptr - digits.begin());
-  std::memset(at, ' ', number_columns - length);
-  std::memcpy(at + (number_columns - length), digits.data(), length);
+  std::memcpy(at, &digit_pairs[2 * (number / 10000)], 2);
+  std::memcpy(at + 2, &digit_pairs[2 * (number / 100 % 100)], 2);
+  std::memcpy(at + 4, &digit_pairs[2 * (number % 100)], 2);
+  for (char* digit = at; digit < at + number_columns - 1 && *digit == '0'; ++digit) {
+    *digit = ' ';
+  }
   return at + number_columns;
 }
 
@@ -36,8 +47,10 @@ void write_listing_line(OutputBuffer& out, std::uint32_t song_number,
   char* at = out.reserve(longest_line);
   at = write_song_number(at, song_number);
   *at++ = ' ';
-  std::memcpy(at, title.data(), title.size());
-  at += title.size();
+  if (!title.empty()) {
+    std::memcpy(at, title.data(), title.size());
+    at += title.size();
+  }
   *at++ = '\n';
   out.commit(at);
 }
@@ -47,18 +60,30 @@ void write_listing_line(OutputBuffer& out, std::uint32_t song_number,
 WalkResult list_songs(CatalogueStream& stream, std::int32_t song_count,
                       const LanguageEntry& language, OutputBuffer& out) {
   const auto base = static_cast<std::uint32_t>(language.number_base);
-  for (std::int32_t step = 0; step < song_count; ++step) {
-    const std::uint64_t record_offset = stream.position();
-    const std::optional<SongRecord> record = read_record(stream);
-    if (!record) {
-      return {stream.failed() ? WalkEnd::read_failed : WalkEnd::damaged, record_offset};
+  const std::uint8_t code = language.record_code;
+  std::int32_t step = 0;
+  while (step < song_count) {
+    // Every record that lies whole in the buffer, walked with the position kept in locals.
+    const std::span<const unsigned char> window = stream.buffered();
+    std::size_t used = 0;
+    for (; step < song_count; ++step) {
+      const std::optional<SongRecord> record = whole_record(window.subspan(used));
+      if (!record) {
+        break;
+      }
+      if (record->language() == code) {
+        write_listing_line(out, base + record->song_index(), record->title());
+        if (out.failed()) {
+          return {WalkEnd::write_failed, stream.position() + used};
+        }
+      }
+      used += record->bytes.size();
     }
-    if (record->language() != language.record_code) {
-      continue;
-    }
-    write_listing_line(out, base + record->song_index(), record->title());
-    if (out.failed()) {
-      return {WalkEnd::write_failed, stream.position()};
+    stream.consume(used);
+    // A record that runs past the end of the buffer: read on until it is there, or is found
+    // not to be whole.
+    if (step < song_count && !peek_record(stream)) {
+      return {stream.failed() ? WalkEnd::read_failed : WalkEnd::damaged, stream.position()};
     }
   }
   return {WalkEnd::complete, stream.position()};

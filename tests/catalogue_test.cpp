@@ -64,22 +64,24 @@ TEST(ReadSongCount, TellsAReadErrorFromAShortFile) {
   EXPECT_EQ(stream.error(), EIO);
 }
 
-TEST(ReadRecord, ViewsAWholeRecordInPlace) {
+// Read a byte at a time, the record must still come out whole, and nothing be consumed.
+TEST(PeekRecord, ViewsAWholeRecordInPlace) {
   MemorySource source(
       "\x07\x12\x01\x02"
       "abc"
-      "next");
+      "next",
+      1);
   CatalogueStream stream(source);
-  const auto record = read_record(stream);
+  const auto record = peek_record(stream);
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->language(), 0x12);
   EXPECT_EQ(record->song_index(), 0x0102);
   const auto title = record->title();
   EXPECT_EQ(std::string(title.begin(), title.end()), "abc");
-  EXPECT_EQ(stream.position(), 7U);
+  EXPECT_EQ(stream.position(), 0U);
 }
 
-TEST(ReadRecord, RefusesARecordThatIsNotWholeAndConsumesNothing) {
+TEST(PeekRecord, RefusesARecordThatIsNotWhole) {
   const std::string not_whole[] = {
       ""s,                  // no record at all
       "\x00\x12\x00\x01"s,  // lengths 0 to 3 cannot hold the header
@@ -93,7 +95,7 @@ TEST(ReadRecord, RefusesARecordThatIsNotWholeAndConsumesNothing) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
     MemorySource source(bytes, 1);
     CatalogueStream stream(source);
-    EXPECT_FALSE(read_record(stream).has_value());
+    EXPECT_FALSE(peek_record(stream).has_value());
     EXPECT_EQ(stream.position(), 0U);
   }
 }

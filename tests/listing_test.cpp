@@ -99,6 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
             'E', "700002 one\n"}),
     [](const auto& test_case) { return test_case.param.name; });
 
+// The six-column writer against printf's "%6d ": every digit count, inner zeros, the extremes.
+TEST(ListingNumbers, FillSixColumnsAsPrintfWould) {
+  const std::uint16_t indexes[] = {0, 1, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 10001, 65535};
+  for (const LanguageEntry& language : language_table) {
+    std::vector<testing::Song> songs;
+    for (const std::uint16_t index : indexes) {
+      songs.push_back({language.record_code, index, "t"});
+    }
+    songs.push_back({language.record_code, 99, "inner zeros under a base of 700001"});
+    const std::string catalogue = [&] {
+      auto builder = records();
+      for (const testing::Song& song : songs) {
+        builder.record(song.language, song.song_index, song.title);
+      }
+      return builder.bytes();
+    }();
+    const Walk result = walk(catalogue, static_cast<std::int32_t>(songs.size()), language.letter);
+    EXPECT_EQ(result.output, testing::expected_listing(songs, language)) << language.letter;
+  }
+}
+
 struct DamageCase {
   const char* name;
   std::string tail;  // what follows the whole records
