@@ -1,0 +1,28 @@
+// Writes the benchmark catalogues into a directory: largest.cat, typical.cat, many-empty.cat.
+#include <cstdio>
+#include <string>
+
+#include "bench_catalogues.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: make_bench_catalogues <directory>\n", stderr);
+    return 2;
+  }
+  for (const auto& catalogue :
+       {songlist::bench::largest(), songlist::bench::typical(), songlist::bench::many_empty()}) {
+    const std::string path = std::string(argv[1]) + "/" + catalogue.name + ".cat";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+      std::perror(path.c_str());
+      return 1;
+    }
+    const bool written = std::fwrite(catalogue.bytes.data(), 1, catalogue.bytes.size(), file) ==
+                         catalogue.bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+      std::perror(path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,74 @@
+// The walk over the three benchmark catalogues held in memory: read through the fixed buffer
+// as from a file, listed into an output buffer whose sink drops the bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "bench_catalogues.hpp"
+#include "catalogue_stream.hpp"
+#include "listing.hpp"
+#include "output.hpp"
+
+namespace {
+
+using songlist::bench::BenchCatalogue;
+
+// Hands out the catalogue in reads of the buffer's size, as read(2) on a file would.
+class InMemorySource final : public songlist::ByteSource {
+ public:
+  explicit InMemorySource(const std::string& bytes) : bytes_(bytes) {}
+  songlist::ReadResult read_some(std::span<unsigned char> into) override {
+    const std::size_t count = std::min(into.size(), bytes_.size() - offset_);
+    std::memcpy(into.data(), bytes_.data() + offset_, count);
+    offset_ += count;
+    return {count, 0};
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t offset_ = 0;
+};
+
+class DiscardingSink final : public songlist::ByteSink {
+ public:
+  int write_all(std::span<const char> bytes) override {
+    benchmark::DoNotOptimize(bytes.data());
+    written += bytes.size();
+    return 0;
+  }
+  std::size_t written = 0;
+};
+
+void walk(benchmark::State& state, const BenchCatalogue& catalogue) {
+  const auto records_offset =
+      static_cast<std::size_t>(*songlist::find_records_offset(catalogue.song_count));
+  const songlist::LanguageEntry language = *songlist::find_language(catalogue.letter);
+  for (auto _ : state) {
+    InMemorySource source(catalogue.bytes);
+    songlist::CatalogueStream stream(source);
+    DiscardingSink sink;
+    songlist::OutputBuffer out(sink);
+    stream.skip(records_offset);
+    const auto result = songlist::list_songs(stream, catalogue.song_count, language, out);
+    out.flush();
+    if (result.end != songlist::WalkEnd::complete) {
+      state.SkipWithError("the catalogue did not list whole");
+    }
+    benchmark::DoNotOptimize(sink.written);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(catalogue.bytes.size()));
+  state.SetItemsProcessed(state.iterations() * catalogue.song_count);
+}
+
+const BenchCatalogue largest = songlist::bench::largest();
+const BenchCatalogue typical = songlist::bench::typical();
+const BenchCatalogue many_empty = songlist::bench::many_empty();
+
+BENCHMARK_CAPTURE(walk, largest, largest)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(walk, typical, typical)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(walk, many_empty, many_empty)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
