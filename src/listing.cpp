@@ -31,11 +31,16 @@ constexpr std::array<char, 200> digit_pairs = [] {
   return pairs;
 }();
 
+// The two digits of a value 0 to 99.
+const char* digit_pair(std::uint32_t value) {
+  return &digit_pairs[std::size_t{2} * value];
+}
+
 // Right-aligns a number below 1000000 in exactly six columns, padded with blanks.
 char* write_song_number(char* at, std::uint32_t number) {
-  std::memcpy(at, &digit_pairs[2 * (number / 10000)], 2);
-  std::memcpy(at + 2, &digit_pairs[2 * (number / 100 % 100)], 2);
-  std::memcpy(at + 4, &digit_pairs[2 * (number % 100)], 2);
+  std::memcpy(at, digit_pair(number / 10000), 2);
+  std::memcpy(at + 2, digit_pair(number / 100 % 100), 2);
+  std::memcpy(at + 4, digit_pair(number % 100), 2);
   for (char* digit = at; digit < at + number_columns - 1 && *digit == '0'; ++digit) {
     *digit = ' ';
   }
