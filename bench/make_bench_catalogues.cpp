@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bench_catalogues.hpp"
+#include "write_file.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -12,14 +13,7 @@ int main(int argc, char** argv) {
   for (const auto& catalogue :
        {songlist::bench::largest(), songlist::bench::typical(), songlist::bench::many_empty()}) {
     const std::string path = std::string(argv[1]) + "/" + catalogue.name + ".cat";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-      std::perror(path.c_str());
-      return 1;
-    }
-    const bool written = std::fwrite(catalogue.bytes.data(), 1, catalogue.bytes.size(), file) ==
-                         catalogue.bytes.size();
-    if (std::fclose(file) != 0 || !written) {
+    if (!songlist::support::write_file(path.c_str(), catalogue.bytes)) {
       std::perror(path.c_str());
       return 1;
     }

@@ -2,33 +2,15 @@
 // as from a file, listed into an output buffer whose sink drops the bytes.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "bench_catalogues.hpp"
 #include "catalogue_stream.hpp"
 #include "listing.hpp"
+#include "memory_streams.hpp"
 #include "output.hpp"
 
 namespace {
 
 using songlist::bench::BenchCatalogue;
-
-// Hands out the catalogue in reads of the buffer's size, as read(2) on a file would.
-class InMemorySource final : public songlist::ByteSource {
- public:
-  explicit InMemorySource(const std::string& bytes) : bytes_(bytes) {}
-  songlist::ReadResult read_some(std::span<unsigned char> into) override {
-    const std::size_t count = std::min(into.size(), bytes_.size() - offset_);
-    std::memcpy(into.data(), bytes_.data() + offset_, count);
-    offset_ += count;
-    return {count, 0};
-  }
-
- private:
-  const std::string& bytes_;
-  std::size_t offset_ = 0;
-};
 
 class DiscardingSink final : public songlist::ByteSink {
  public:
@@ -45,7 +27,8 @@ void walk(benchmark::State& state, const BenchCatalogue& catalogue) {
       static_cast<std::size_t>(*songlist::find_records_offset(catalogue.song_count));
   const songlist::LanguageEntry language = *songlist::find_language(catalogue.letter);
   for (auto _ : state) {
-    InMemorySource source(catalogue.bytes);
+    // Reads of the buffer's size, as read(2) on a file gives them.
+    songlist::support::MemorySource source(catalogue.bytes, songlist::CatalogueStream::buffer_size);
     songlist::CatalogueStream stream(source);
     DiscardingSink sink;
     songlist::OutputBuffer out(sink);

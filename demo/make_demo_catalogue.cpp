@@ -9,6 +9,7 @@
 #include "catalogue.hpp"
 #include "catalogue_builder.hpp"
 #include "language_table.hpp"
+#include "write_file.hpp"
 
 namespace {
 
@@ -62,14 +63,7 @@ int main(int argc, char** argv) {
     }
     catalogue.record(songlist::language_table[row].record_code, next_index[row]++, title);
   }
-  std::FILE* file = std::fopen(argv[1], "wb");
-  if (file == nullptr) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  const std::string& bytes = catalogue.bytes();
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
+  if (!songlist::support::write_file(argv[1], catalogue.bytes())) {
     std::perror(argv[1]);
     return 1;
   }

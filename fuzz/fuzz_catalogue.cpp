@@ -23,21 +23,13 @@
 
 #include "catalogue.hpp"
 #include "language_table.hpp"
+#include "memory_streams.hpp"
 #include "output.hpp"
 #include "run.hpp"
 
 namespace {
 
 constexpr std::string_view letters("CEFJKSV5c?\0x", 12);
-
-class StringSink final : public songlist::ByteSink {
- public:
-  int write_all(std::span<const char> bytes) override {
-    text.append(bytes.data(), bytes.size());
-    return 0;
-  }
-  std::string text;
-};
 
 struct Outcome {
   int status;
@@ -86,16 +78,22 @@ Outcome model(std::span<const unsigned char> file, char letter, const std::strin
   return {0, output};
 }
 
-// One in-memory file for the whole run, opened by path as the tool opens any catalogue.
-int catalogue_file() {
-  static const int fd = [] {
-    const int created = memfd_create("catalogue", 0);
-    if (created < 0) {
+// One in-memory file for the whole fuzzing run, opened by its path as the tool opens any
+// catalogue.
+struct CatalogueFile {
+  int fd;
+  std::string path;
+};
+
+const CatalogueFile& catalogue_file() {
+  static const CatalogueFile file = [] {
+    const int fd = memfd_create("catalogue", 0);
+    if (fd < 0) {
       std::abort();
     }
-    return created;
+    return CatalogueFile{fd, "/dev/fd/" + std::to_string(fd)};
   }();
-  return fd;
+  return file;
 }
 
 }  // namespace
@@ -115,16 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   file.insert(file.end(), data + 2, data + size);
 
-  const int fd = catalogue_file();
+  const auto& [fd, path] = catalogue_file();
   if (ftruncate(fd, 0) != 0 ||
       pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) {
     std::abort();
   }
-  const std::string path = "/dev/fd/" + std::to_string(fd);
   const std::array<char, 2> letter_argument = {letter, '\0'};
   const std::array<const char*, 3> args = {"songlist", path.c_str(), letter_argument.data()};
 
-  StringSink sink;
+  songlist::support::StringSink sink;
   songlist::OutputBuffer out(sink);
   const int status = songlist::run(args, out);
   const Outcome expected = model(file, letter, path);

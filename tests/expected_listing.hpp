@@ -41,12 +41,18 @@ inline std::string expected_summary(const CatalogueEdition& edition, char letter
   return line;
 }
 
-inline support::CatalogueBuilder build_catalogue(const CatalogueEdition& edition,
-                                                 const std::vector<Song>& songs) {
-  auto catalogue = support::CatalogueBuilder::edition(edition);
+inline support::CatalogueBuilder& add_songs(support::CatalogueBuilder& catalogue,
+                                            const std::vector<Song>& songs) {
   for (const Song& song : songs) {
     catalogue.record(song.language, song.song_index, song.title);
   }
+  return catalogue;
+}
+
+inline support::CatalogueBuilder build_catalogue(const CatalogueEdition& edition,
+                                                 const std::vector<Song>& songs) {
+  auto catalogue = support::CatalogueBuilder::edition(edition);
+  add_songs(catalogue, songs);
   return catalogue;
 }
 

@@ -108,14 +108,9 @@ TEST(ListingNumbers, FillSixColumnsAsPrintfWould) {
       songs.push_back({language.record_code, index, "t"});
     }
     songs.push_back({language.record_code, 99, "inner zeros under a base of 700001"});
-    const std::string catalogue = [&] {
-      auto builder = records();
-      for (const testing::Song& song : songs) {
-        builder.record(song.language, song.song_index, song.title);
-      }
-      return builder.bytes();
-    }();
-    const Walk result = walk(catalogue, static_cast<std::int32_t>(songs.size()), language.letter);
+    auto catalogue = records();
+    const Walk result = walk(testing::add_songs(catalogue, songs).bytes(),
+                             static_cast<std::int32_t>(songs.size()), language.letter);
     EXPECT_EQ(result.output, testing::expected_listing(songs, language)) << language.letter;
   }
 }
@@ -141,9 +136,7 @@ class Damage : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(Damage, StopsAtTheFirstRecordThatIsNotWhole) {
   const DamageCase& c = GetParam();
   auto catalogue = records();
-  for (const testing::Song& song : whole_songs) {
-    catalogue.record(song.language, song.song_index, song.title);
-  }
+  testing::add_songs(catalogue, whole_songs);
   ASSERT_EQ(catalogue.size(), tail_offset);
   catalogue.raw(c.tail);
   for (const LanguageEntry& language : language_table) {

@@ -1,87 +1,20 @@
-// Byte sources, sinks and files that the tests build their catalogues and runs on.
+// Files and the in-memory sources and sinks that the tests build their catalogues and runs on.
 #pragma once
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstddef>
 #include <cstdlib>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "byte_stream.hpp"
+#include "memory_streams.hpp"
+#include "write_file.hpp"
 
 namespace songlist::testing {
 
-// Catalogue bytes held in memory, delivered at most `chunk` bytes a read, as a pipe would;
-// optionally a read error once `fail_after` bytes have been delivered.
-class MemorySource final : public ByteSource {
- public:
-  static constexpr std::size_t never = static_cast<std::size_t>(-1);
-
-  explicit MemorySource(std::string_view bytes, std::size_t chunk = 4096,
-                        std::size_t fail_after = never, int error = EIO)
-      : bytes_(bytes), chunk_(chunk), fail_after_(fail_after), error_(error) {}
-
-  ReadResult read_some(std::span<unsigned char> into) override {
-    ++reads_;
-    if (delivered_ >= fail_after_) {
-      return {0, error_};
-    }
-    std::size_t count = std::min({into.size(), chunk_, bytes_.size() - delivered_});
-    count = std::min(count, fail_after_ - delivered_);
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(delivered_), count, into.begin());
-    delivered_ += count;
-    if (count == 0) {
-      ++end_of_file_answers_;
-    }
-    return {count, 0};
-  }
-
-  [[nodiscard]] std::size_t reads() const { return reads_; }
-  [[nodiscard]] std::size_t delivered() const { return delivered_; }
-  [[nodiscard]] std::size_t end_of_file_answers() const { return end_of_file_answers_; }
-
- private:
-  std::string_view bytes_;
-  std::size_t chunk_;
-  std::size_t fail_after_;
-  int error_;
-  std::size_t delivered_ = 0;
-  std::size_t reads_ = 0;
-  std::size_t end_of_file_answers_ = 0;
-};
-
-// Collects output; optionally fails with `error` once `fail_after` bytes have arrived.
-class StringSink final : public ByteSink {
- public:
-  static constexpr std::size_t never = static_cast<std::size_t>(-1);
-
-  explicit StringSink(std::size_t fail_after = never, int error = ENOSPC)
-      : fail_after_(fail_after), error_(error) {}
-
-  int write_all(std::span<const char> bytes) override {
-    ++writes_;
-    if (text.size() + bytes.size() > fail_after_) {
-      return error_;
-    }
-    text.append(bytes.data(), bytes.size());
-    return 0;
-  }
-
-  [[nodiscard]] std::size_t writes() const { return writes_; }
-
-  std::string text;
-
- private:
-  std::size_t fail_after_;
-  int error_;
-  std::size_t writes_ = 0;
-};
+using support::MemorySource;
+using support::StringSink;
 
 // A file in the temporary directory holding given bytes, removed when the test is done.
 class TempFile {
@@ -93,16 +26,11 @@ class TempFile {
     if (fd < 0) {
       throw std::runtime_error("cannot create a temporary file");
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-      if (count <= 0) {
-        ::close(fd);
-        throw std::runtime_error("cannot write a temporary file");
-      }
-      written += static_cast<std::size_t>(count);
-    }
     ::close(fd);
+    if (!support::write_file(path_.c_str(), bytes)) {
+      ::unlink(path_.c_str());
+      throw std::runtime_error("cannot write a temporary file");
+    }
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
