@@ -27,7 +27,9 @@ inline constexpr std::size_t song_count_size = 4;
 
 // The records offset of the first edition with exactly this song count, if any.
 constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_count) {
-  const auto found = std::ranges::find(edition_table, song_count, &CatalogueEdition::song_count);
+  const auto found = std::find_if(
+      edition_table.begin(), edition_table.end(),
+      [song_count](const CatalogueEdition& edition) { return edition.song_count == song_count; });
   if (found == edition_table.end()) {
     return std::nullopt;
   }

@@ -28,7 +28,9 @@ inline constexpr std::array<LanguageEntry, 8> language_table{{
 
 // The first row whose letter is exactly this byte (case-sensitive), if any.
 constexpr std::optional<LanguageEntry> find_language(char letter) {
-  const auto found = std::ranges::find(language_table, letter, &LanguageEntry::letter);
+  const auto found =
+      std::find_if(language_table.begin(), language_table.end(),
+                   [letter](const LanguageEntry& entry) { return entry.letter == letter; });
   if (found == language_table.end()) {
     return std::nullopt;
   }
@@ -37,7 +39,10 @@ constexpr std::optional<LanguageEntry> find_language(char letter) {
 
 // The largest song number any row can form: its base plus the largest 16-bit song index.
 constexpr std::int32_t largest_song_number() {
-  return std::ranges::max(language_table, {}, &LanguageEntry::number_base).number_base + 0xFFFF;
+  const auto largest = std::max_element(
+      language_table.begin(), language_table.end(),
+      [](const LanguageEntry& a, const LanguageEntry& b) { return a.number_base < b.number_base; });
+  return largest->number_base + 0xFFFF;
 }
 
 }  // namespace songlist

@@ -17,9 +17,8 @@ constexpr std::size_t longest_line = number_columns + 1 + longest_title + 1;
 
 // Every number a whole record can form fits the six columns, with no sign.
 static_assert(largest_song_number() <= 999999);
-static_assert(std::ranges::all_of(language_table, [](const LanguageEntry& entry) {
-  return entry.number_base >= 0;
-}));
+static_assert(std::all_of(language_table.begin(), language_table.end(),
+                          [](const LanguageEntry& entry) { return entry.number_base >= 0; }));
 
 // Two decimal digits for each value 0 to 99, so a number takes three copies, not six divisions.
 constexpr std::array<char, 200> digit_pairs = [] {

@@ -39,14 +39,14 @@ bool OutputBuffer::flush() {
 
 void write_decimal(OutputBuffer& out, std::int64_t value) {
   std::array<char, 20> digits{};
-  const auto result = std::to_chars(digits.begin(), digits.end(), value);
-  out.write(std::string_view(digits.begin(), result.ptr));
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  out.write(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
 }
 
 void write_hex(OutputBuffer& out, std::uint64_t value, int min_digits) {
   std::array<char, 16> digits{};
-  const auto result = std::to_chars(digits.begin(), digits.end(), value, 16);
-  const std::string_view hex(digits.begin(), result.ptr);
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  const std::string_view hex(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
   for (auto padding = static_cast<std::ptrdiff_t>(min_digits) - std::ssize(hex); padding > 0;
        --padding) {
     out.put('0');
