@@ -3,10 +3,10 @@
 # RelWithDebInfo, MinSizeRel):
 #   -fstack-protector-strong, -D_FORTIFY_SOURCE=2 (which needs optimisation), -Wformat
 #   -Werror=format-security, position-independent executables, -Wl,-z,relro -Wl,-z,now;
-#   on x86-64 also -fstack-clash-protection and -fcf-protection.
+#   on x86-64 also -fstack-clash-protection and -fcf-protection (dpkg gives these from 1.22 on).
 # Left out where they do not apply or clash: MinGW (PE, not ELF), emscripten (wasm), the
 # sanitizer build and the fuzzer build (their runtimes bring their own instrumentation).
-# -DSONGLIST_HARDENING=OFF turns the block off, for instance for a fully static link.
+# A -static link still works: it overrides -pie. -DSONGLIST_HARDENING=OFF turns the block off.
 option(SONGLIST_HARDENING "Harden optimised ELF builds as dpkg-buildflags hardening=+all does" ON)
 
 set(songlist_hardening_applies OFF)
