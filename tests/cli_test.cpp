@@ -1,5 +1,8 @@
-// The real binary, as scripts run it: exit status, the exact bytes on standard output, and
-// nothing ever on standard error.
+// The real binary, as scripts run it: what only a real process shows. The exit status and
+// nothing ever on standard error, for a few representative runs whose exact bytes are checked
+// too; signals, FIFOs and standard input, and /dev/full. What each message says, for every
+// case, is tested on the run sequence in run_test.cpp, and how headers are read in
+// catalogue_test.cpp.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +16,13 @@
 
 #include "catalogue.hpp"
 #include "expected_listing.hpp"
+#include "first_difference.hpp"
 #include "process.hpp"
 #include "test_support.hpp"
 
 namespace songlist {
 namespace {
 
-using std::string_literals::operator""s;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::run_process;
@@ -64,44 +67,32 @@ TEST_P(Cli, ExitStatusAndExactOutput) {
   }
   const ProcessResult result = run_process(songlist_command(args));
   EXPECT_EQ(result.exit_status, c.status);
-  EXPECT_TRUE(result.out == expected) << result.out.substr(0, 200);
+  EXPECT_SAME_BYTES(result.out, expected);
   EXPECT_EQ(result.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Cli,
-    ::testing::Values(
-        CliCase{"first_edition_c",
-                whole_catalogue(first_edition),
-                {"C"},
-                0,
-                expected_output(first_edition, 'C')},
-        CliCase{"second_edition_v",
-                whole_catalogue(second_edition),
-                {"V"},
-                0,
-                expected_output(second_edition, 'V')},
-        CliCase{"second_edition_5",
-                whole_catalogue(second_edition),
-                {"5"},
-                0,
-                expected_output(second_edition, '5')},
-        CliCase{
-            "unknown_language", whole_catalogue(first_edition), {"c"}, 1, "Unknown language c\n"},
-        CliCase{
-            "empty_language", whole_catalogue(first_edition), {""}, 1, "Unknown language \0\n"s},
-        CliCase{"unknown_file", "\x00\x00\x77\x47 whatever"s, {"E"}, 1, "@ unknow file\n"},
-        CliCase{"short_file", "\x00\x00\x77"s, {"E"}, 1, "@ unknow file\n"},
-        CliCase{"damaged",
-                support::CatalogueBuilder(30534, 0x1000).bytes(),
-                {"E"},
-                1,
-                "30534 songs (E), read from 0x0025e0\n@ damaged at 0x0025e0\n"},
-        CliCase{"one_argument_too_many",
-                "",
-                {"E", "more"},
-                0,
-                "Usage: " SONGLIST_BINARY " <filename> C|E|F|J|K|S|V|5\n"}),
+    ::testing::Values(CliCase{"first_edition_c",
+                              whole_catalogue(first_edition),
+                              {"C"},
+                              0,
+                              expected_output(first_edition, 'C')},
+                      CliCase{"second_edition_v",
+                              whole_catalogue(second_edition),
+                              {"V"},
+                              0,
+                              expected_output(second_edition, 'V')},
+                      CliCase{"second_edition_5",
+                              whole_catalogue(second_edition),
+                              {"5"},
+                              0,
+                              expected_output(second_edition, '5')},
+                      CliCase{"damaged",
+                              support::CatalogueBuilder(30534, 0x1000).bytes(),
+                              {"E"},
+                              1,
+                              "30534 songs (E), read from 0x0025e0\n@ damaged at 0x0025e0\n"}),
     [](const auto& test_case) { return test_case.param.name; });
 
 TEST(CliUsage, WithoutArguments) {
@@ -116,17 +107,6 @@ TEST(CliUsage, WithAnEmptyArgumentListNamesTheTool) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, "Usage: songlist <filename> C|E|F|J|K|S|V|5\n");
   EXPECT_EQ(result.err, "");
-}
-
-TEST(CliErrors, MissingFileAndDirectory) {
-  const ProcessResult missing = run_process(songlist_command({"/nonexistent/c.bin", "E"}));
-  EXPECT_EQ(missing.exit_status, 1);
-  EXPECT_EQ(missing.out, "/nonexistent/c.bin cannot be opened (No such file or directory)\n");
-  EXPECT_EQ(missing.err, "");
-  const ProcessResult directory = run_process(songlist_command({"/", "E"}));
-  EXPECT_EQ(directory.exit_status, 1);
-  EXPECT_EQ(directory.out, "/ cannot be read (Is a directory)\n");
-  EXPECT_EQ(directory.err, "");
 }
 
 TEST(CliOutput, AFullDiskIsAFailureWithNothingOnStandardError) {
@@ -194,12 +174,12 @@ TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
   const TempFile file(catalogue);
   const ProcessResult from_file = run_process(songlist_command({file.path(), "J"}));
   ASSERT_EQ(from_file.exit_status, 0);
-  ASSERT_TRUE(from_file.out == expected_output(second_edition, 'J'));
+  ASSERT_SAME_BYTES(from_file.out, expected_output(second_edition, 'J'));
   {
     const Fifo fifo(catalogue);
     const ProcessResult from_fifo = run_process(songlist_command({fifo.path(), "J"}));
     EXPECT_EQ(from_fifo.exit_status, 0);
-    EXPECT_TRUE(from_fifo.out == from_file.out);
+    EXPECT_SAME_BYTES(from_fifo.out, from_file.out);
     EXPECT_EQ(from_fifo.err, "");
   }
   {
@@ -208,7 +188,7 @@ TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
     options.stdin_path = fifo.path();
     const ProcessResult from_stdin = run_process(songlist_command({"/dev/stdin", "J"}), options);
     EXPECT_EQ(from_stdin.exit_status, 0);
-    EXPECT_TRUE(from_stdin.out == from_file.out);
+    EXPECT_SAME_BYTES(from_stdin.out, from_file.out);
     EXPECT_EQ(from_stdin.err, "");
   }
   ProcessOptions redirected;
@@ -216,7 +196,7 @@ TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
   const ProcessResult from_redirect =
       run_process(songlist_command({"/dev/stdin", "J"}), redirected);
   EXPECT_EQ(from_redirect.exit_status, 0);
-  EXPECT_TRUE(from_redirect.out == from_file.out);
+  EXPECT_SAME_BYTES(from_redirect.out, from_file.out);
 }
 
 TEST(CliPipes, ADamagedCatalogueThroughAFifoIsReportedTheSame) {
@@ -231,8 +211,8 @@ TEST(CliPipes, ADamagedCatalogueThroughAFifoIsReportedTheSame) {
   const std::string file_tail = from_file.out.substr(from_file.out.rfind(file.path()));
   const std::string fifo_tail = from_fifo.out.substr(from_fifo.out.rfind(fifo.path()));
   EXPECT_EQ(file_tail.substr(file.path().size()), fifo_tail.substr(fifo.path().size()));
-  EXPECT_TRUE(from_file.out.substr(0, from_file.out.size() - file_tail.size()) ==
-              from_fifo.out.substr(0, from_fifo.out.size() - fifo_tail.size()));
+  EXPECT_SAME_BYTES(from_file.out.substr(0, from_file.out.size() - file_tail.size()),
+                    from_fifo.out.substr(0, from_fifo.out.size() - fifo_tail.size()));
 }
 
 }  // namespace

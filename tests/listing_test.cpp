@@ -7,6 +7,7 @@
 
 #include "catalogue_builder.hpp"
 #include "expected_listing.hpp"
+#include "first_difference.hpp"
 #include "test_support.hpp"
 
 namespace songlist {
@@ -63,7 +64,7 @@ TEST_P(Listing, WritesOneLinePerSongOfTheLanguage) {
   for (const std::size_t chunk : {1U, 5U, 4096U}) {
     const Walk result = walk(c.records, c.song_count, c.letter, chunk);
     EXPECT_EQ(result.result.end, WalkEnd::complete);
-    EXPECT_EQ(result.output, c.output) << "chunk " << chunk;
+    EXPECT_SAME_BYTES(result.output, c.output) << "chunk " << chunk;
   }
 }
 
@@ -111,7 +112,51 @@ TEST(ListingNumbers, FillSixColumnsAsPrintfWould) {
     auto catalogue = records();
     const Walk result = walk(testing::add_songs(catalogue, songs).bytes(),
                              static_cast<std::int32_t>(songs.size()), language.letter);
-    EXPECT_EQ(result.output, testing::expected_listing(songs, language)) << language.letter;
+    EXPECT_SAME_BYTES(result.output, testing::expected_listing(songs, language)) << language.letter;
+  }
+}
+
+// A longest line (a 255-byte record: six columns, a blank, 251 title bytes and a line break,
+// 259 bytes) that starts anywhere in the last few hundred bytes of the output buffer, the last
+// 257 and 258 included, where a line that the listing reserves two bytes too little room for
+// would run past the buffer's end. The lines before it are longest lines too, and one line
+// whose length puts the longest one where it is wanted; lines follow it into the next buffer.
+TEST(ListingLongestLine, FitsWhereverItLandsInTheOutputBuffer) {
+  constexpr std::size_t longest_title = 255 - SongRecord::header_size;
+  constexpr std::size_t longest_line = 6 + 1 + longest_title + 1;
+  constexpr std::size_t shortest_line = 6 + 1 + 1;  // an empty title
+  for (std::size_t room = 1; room <= longest_line + 1; ++room) {
+    SCOPED_TRACE("the longest line starts " + std::to_string(room) +
+                 " bytes before the end of the buffer");
+    // Longest lines, then one of `first_line` bytes, bring the output to capacity - room.
+    const std::size_t before = OutputBuffer::capacity - room;
+    std::size_t longest_before = before / longest_line;
+    std::size_t first_line = before % longest_line;
+    while (first_line < shortest_line) {
+      --longest_before;
+      first_line += longest_line;
+    }
+    // A first line too long for one record is split into two.
+    std::vector<testing::Song> songs;
+    if (first_line > longest_line) {
+      songs.push_back({english, 1, std::string(first_line / 2 - shortest_line, 'a')});
+      first_line -= first_line / 2;
+    }
+    songs.push_back({english, 2, std::string(first_line - shortest_line, 'b')});
+    for (std::size_t i = 0; i < longest_before; ++i) {
+      songs.push_back({english, static_cast<std::uint16_t>(i), std::string(longest_title, 'c')});
+    }
+    songs.push_back({english, 0xFFFF, std::string(longest_title, 'L')});
+    for (std::uint16_t i = 0; i < 600; ++i) {
+      songs.push_back({english, i, std::string(i % 2 == 0 ? longest_title : i % 97, 'd')});
+    }
+    auto catalogue = records();
+    testing::add_songs(catalogue, songs);
+    const std::string expected = testing::expected_listing(songs, *find_language('E'));
+    ASSERT_EQ(expected.find(std::string(longest_title, 'L')), before + 7);
+    const Walk result = walk(catalogue.bytes(), static_cast<std::int32_t>(songs.size()), 'E', 4096);
+    EXPECT_EQ(result.result.end, WalkEnd::complete);
+    ASSERT_SAME_BYTES(result.output, expected);
   }
 }
 

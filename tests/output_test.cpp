@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "first_difference.hpp"
 #include "test_support.hpp"
 
 namespace songlist {
@@ -23,7 +24,7 @@ TEST(OutputBuffer, DeliversLongOutputWholeAndInOrder) {
     expected += piece + '|';
   }
   ASSERT_TRUE(out.flush());
-  EXPECT_EQ(sink.text, expected);
+  EXPECT_SAME_BYTES(sink.text, expected);
   EXPECT_LE(sink.writes(), expected.size() / OutputBuffer::capacity + 1);  // in large blocks
 }
 
@@ -32,11 +33,14 @@ TEST(OutputBuffer, RemembersAFailedWriteAndDropsEverythingAfter) {
   OutputBuffer out(sink);
   out.write(std::string(OutputBuffer::capacity, 'a'));
   out.write(std::string(OutputBuffer::capacity, 'b'));
-  EXPECT_FALSE(out.failed() && sink.text.empty());
-  out.write("c");
+  // The full buffer of a's has gone to the sink, which took it; the b's wait in the buffer.
+  EXPECT_FALSE(out.failed());
+  EXPECT_SAME_BYTES(sink.text, std::string(OutputBuffer::capacity, 'a'));
+  EXPECT_EQ(sink.writes(), 1U);
+  out.write("c");  // makes room by handing over the b's, which the sink refuses
   EXPECT_TRUE(out.failed());
   EXPECT_FALSE(out.flush());
-  EXPECT_EQ(sink.text, std::string(OutputBuffer::capacity, 'a'));
+  EXPECT_SAME_BYTES(sink.text, std::string(OutputBuffer::capacity, 'a'));
   EXPECT_EQ(sink.writes(), 2U);  // nothing is tried again after the failure
 }
 

@@ -1,16 +1,16 @@
 // Seeded random catalogues, whole and cut or damaged at random places, listed for every letter
-// and compared line by line with what a generator that knows each record says they must hold.
+// and compared byte for byte with what a generator that knows each record says they must hold.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue.hpp"
 #include "catalogue_builder.hpp"
 #include "expected_listing.hpp"
+#include "first_difference.hpp"
 #include "run.hpp"
 #include "test_support.hpp"
 
@@ -121,25 +121,6 @@ std::string expected_output(const RandomCatalogue& catalogue, const LanguageEntr
   return expected;
 }
 
-std::string first_difference(const std::string& actual, const std::string& expected) {
-  std::istringstream actual_lines(actual);
-  std::istringstream expected_lines(expected);
-  std::string actual_line;
-  std::string expected_line;
-  for (int line = 1;; ++line) {
-    const bool more_actual = static_cast<bool>(std::getline(actual_lines, actual_line));
-    const bool more_expected = static_cast<bool>(std::getline(expected_lines, expected_line));
-    if (!more_actual && !more_expected) {
-      return "no line differs";
-    }
-    if (actual_line != expected_line || more_actual != more_expected) {
-      return "line " + std::to_string(line) + ": got " +
-             ::testing::PrintToString(more_actual ? actual_line : "<none>") + ", want " +
-             ::testing::PrintToString(more_expected ? expected_line : "<none>");
-    }
-  }
-}
-
 constexpr std::uint32_t shards = 10;
 constexpr std::uint32_t seeds_per_shard = 30;
 
@@ -162,8 +143,7 @@ TEST_P(RandomCatalogues, ListExactlyWhatTheirRecordsHold) {
       const std::string expected = expected_output(catalogue, language);
       ASSERT_EQ(status, catalogue.damaged_at || catalogue.bytes.size() < 4 ? 1 : 0)
           << "seed " << seed << ", letter " << language.letter;
-      ASSERT_TRUE(sink.text == expected) << "seed " << seed << ", letter " << language.letter
-                                         << ", " << first_difference(sink.text, expected);
+      ASSERT_SAME_BYTES(sink.text, expected) << "seed " << seed << ", letter " << language.letter;
     }
   }
 }

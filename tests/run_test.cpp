@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "catalogue.hpp"
 #include "catalogue_builder.hpp"
 #include "expected_listing.hpp"
+#include "first_difference.hpp"
 #include "test_support.hpp"
 
 namespace songlist {
@@ -81,13 +84,10 @@ TEST(Language, OnlyTheFirstByteOfTheArgumentCounts) {
   EXPECT_EQ(run_on(file.path(), "Chinese").output.substr(0, 21), "30534 songs (C), read");
 }
 
+// The two ways to be unknown: too short to hold a song count, or a count of no edition. How
+// the count is read from the bytes is tested in catalogue_test.cpp.
 TEST(Catalogue, AFileOfAnyOtherSongCountIsUnknown) {
-  const std::string headers[] = {"",
-                                 "\x00"s,
-                                 "\x00\x00\x77"s,
-                                 "\x00\x00\x77\x47"s,
-                                 "\x80\x00\x77\x46"s,
-                                 "\x46\x77\x00\x00 and more"s};
+  const std::string headers[] = {"", "\x00\x00\x77"s, "\x00\x00\x77\x47 and more"s};
   for (const std::string& header : headers) {
     const TempFile file(header);
     const Outcome outcome = run_on(file.path(), "E");
@@ -131,8 +131,7 @@ TEST(Listing, ListsEachLanguageOfEachEditionExactly) {
       EXPECT_EQ(outcome.status, 0);
       const std::string expected = testing::expected_summary(edition, language.letter) +
                                    testing::expected_listing(songs, language);
-      ASSERT_EQ(outcome.output.size(), expected.size());
-      EXPECT_TRUE(outcome.output == expected);
+      EXPECT_SAME_BYTES(outcome.output, expected);
     }
   }
 }
@@ -160,9 +159,68 @@ TEST(Listing, ADamagedRecordAreaEndsWithTheOffsetAndFailure) {
   char message[32];
   std::snprintf(message, sizeof message, " damaged at 0x%06zx\n", last_record);
   std::vector<testing::Song> listed(songs.begin(), songs.end() - 1);
-  EXPECT_TRUE(outcome.output == testing::expected_summary(edition_table[1], '5') +
-                                    testing::expected_listing(listed, language) + file.path() +
-                                    message);
+  EXPECT_SAME_BYTES(outcome.output, testing::expected_summary(edition_table[1], '5') +
+                                        testing::expected_listing(listed, language) + file.path() +
+                                        message);
+}
+
+// A read that fails after `fail_after` bytes, wherever that falls: in the song count, in the
+// gap before the records, at the start of a record or inside one, in the first buffer or a
+// later one. The lines of the records read whole stand, then the message gives the system's
+// reason: a read error is never reported as damage.
+TEST(ReadErrors, AreReportedWithTheReasonWhereverTheyHappen) {
+  const CatalogueEdition& edition = edition_table[0];
+  const auto songs = testing::songs_of_every_language(edition);
+  const std::string bytes = testing::build_catalogue(edition, songs).bytes();
+  const auto records_offset = static_cast<std::size_t>(edition.records_offset);
+  std::vector<std::size_t> record_ends;
+  for (std::size_t end = records_offset; const testing::Song& song : songs) {
+    end += SongRecord::header_size + song.title.size();
+    record_ends.push_back(end);
+  }
+  const std::size_t buffer = CatalogueStream::buffer_size;
+  const std::size_t fail_points[] = {0,
+                                     2,
+                                     song_count_size,
+                                     song_count_size + 1,
+                                     records_offset - 1,
+                                     records_offset,
+                                     records_offset + 1,
+                                     record_ends[0],
+                                     record_ends[0] + 2,
+                                     record_ends[songs.size() / 2],
+                                     buffer - 1,
+                                     buffer,
+                                     buffer + 1,
+                                     bytes.size() - 1};
+  const std::string reason = " cannot be read (Input/output error)\n";
+  for (const char letter : {'E', '5'}) {
+    const LanguageEntry language = *find_language(letter);
+    for (const std::size_t fail_after : fail_points) {
+      std::string expected = "c.bin" + reason;
+      if (fail_after >= song_count_size) {
+        const auto whole = static_cast<std::size_t>(
+            std::upper_bound(record_ends.begin(), record_ends.end(), fail_after) -
+            record_ends.begin());
+        const std::vector<testing::Song> listed(songs.begin(),
+                                                songs.begin() + static_cast<std::ptrdiff_t>(whole));
+        expected = testing::expected_summary(edition, letter) +
+                   testing::expected_listing(listed, language) + expected;
+      }
+      for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}, buffer}) {
+        SCOPED_TRACE("letter " + std::string(1, letter) + ", fails after " +
+                     std::to_string(fail_after) + " bytes, read " + std::to_string(chunk) +
+                     " at a time");
+        testing::MemorySource source(bytes, chunk, fail_after, EIO);
+        CatalogueStream stream(source);
+        StringSink sink;
+        OutputBuffer out(sink);
+        EXPECT_EQ(list_catalogue("c.bin", language, stream, out), 1);
+        ASSERT_TRUE(out.flush());
+        EXPECT_SAME_BYTES(sink.text, expected);
+      }
+    }
+  }
 }
 
 TEST(Output, AFailedWriteMakesTheRunFail) {

@@ -1,0 +1,151 @@
+// FileSink on a real file descriptor whose writes come back short or fail with EINTR: a pipe
+// that a slow reader drains while it interrupts the writing thread with a signal whose handler
+// was installed without SA_RESTART. POSIX only: CMake builds this file everywhere but Windows.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue.hpp"
+#include "expected_listing.hpp"
+#include "file_io.hpp"
+#include "first_difference.hpp"
+#include "output.hpp"
+#include "run.hpp"
+#include "test_support.hpp"
+
+namespace songlist {
+namespace {
+
+std::atomic<int> interruptions{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler counts without locks");
+
+extern "C" void count_interruption(int /*signal*/) {
+  interruptions.fetch_add(1, std::memory_order_relaxed);
+}
+
+struct PipeRun {
+  std::string received;  // every byte the reader got, in order
+  int interruptions;     // signals that reached the writing thread
+};
+
+// Runs `write` on this thread, handing it the writing end of a pipe whose other end a reader
+// thread drains a page at a time. Before each read the reader lets the pipe fill and the write
+// block, then interrupts it twice: once while the write has moved bytes, so it returns short,
+// and once while the next write has moved none, so it fails with EINTR.
+template <typename Write>
+PipeRun through_an_interrupted_pipe(Write write) {
+  std::array<int, 2> fds{};
+  if (::pipe(fds.data()) != 0) {
+    ADD_FAILURE() << "pipe: " << errno;
+    return {};
+  }
+#ifdef F_SETPIPE_SZ
+  // As small as a pipe goes (a page), so that a write blocks, and is cut, every page.
+  static_cast<void>(::fcntl(fds[1], F_SETPIPE_SZ, 4096));
+#endif
+  struct sigaction action {};
+  action.sa_handler = count_interruption;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the interrupted write returns to the caller
+  struct sigaction previous {};
+  if (::sigaction(SIGUSR1, &action, &previous) != 0) {
+    ADD_FAILURE() << "sigaction: " << errno;
+    return {};
+  }
+  interruptions = 0;
+  const pthread_t writer = ::pthread_self();
+  std::atomic<bool> written{false};
+  std::string received;
+  std::thread reader([&] {
+    std::array<char, 4096> buffer{};
+    while (true) {
+      for (int i = 0; i < 2 && !written; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::pthread_kill(writer, SIGUSR1);
+      }
+      const ssize_t count = ::read(fds[0], buffer.data(), buffer.size());
+      if (count <= 0) {
+        break;  // the writing end is closed: everything has been read
+      }
+      received.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+  });
+  write(fds[1]);
+  written = true;
+  ::close(fds[1]);
+  reader.join();
+  ::close(fds[0]);
+  ::sigaction(SIGUSR1, &previous, nullptr);
+  return {received, interruptions.load()};
+}
+
+std::string pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+  }
+  return bytes;
+}
+
+// Without this, the other tests here could pass on writes that were never cut.
+TEST(InterruptedPipe, CutsAPlainWriteShort) {
+  const std::string bytes = pattern(64 * 1024);
+  ssize_t result = 0;
+  const PipeRun run = through_an_interrupted_pipe(
+      [&](int fd) { result = ::write(fd, bytes.data(), bytes.size()); });
+  EXPECT_GT(run.interruptions, 0);
+  ASSERT_GT(result, 0) << "a first write that moved no byte";
+  EXPECT_LT(static_cast<std::size_t>(result), bytes.size());
+  EXPECT_EQ(run.received.size(), static_cast<std::size_t>(result));
+}
+
+TEST(FileSink, DeliversEveryByteThroughShortAndInterruptedWrites) {
+  const std::string bytes = pattern(300 * 1024);
+  int error = -1;
+  const PipeRun run =
+      through_an_interrupted_pipe([&](int fd) { error = FileSink(fd).write_all(bytes); });
+  EXPECT_EQ(error, 0);
+  EXPECT_GT(run.interruptions, 2);
+  EXPECT_SAME_BYTES(run.received, bytes);
+}
+
+// The whole run writing standard output through FileSink, several buffers' worth: every line
+// arrives and the status is success.
+TEST(FileSink, ARunOverAnInterruptedPipeListsWhole) {
+  const CatalogueEdition& edition = edition_table[1];
+  std::vector<testing::Song> songs;
+  for (std::int32_t i = 0; i < edition.song_count; ++i) {
+    songs.push_back(
+        {0x12, static_cast<std::uint16_t>(i),
+         std::string(static_cast<std::size_t>(i % 40), static_cast<char>('a' + i % 26))});
+  }
+  const testing::TempFile file(testing::build_catalogue(edition, songs).bytes());
+  const std::string expected = testing::expected_summary(edition, 'E') +
+                               testing::expected_listing(songs, *find_language('E'));
+  ASSERT_GT(expected.size(), 3 * OutputBuffer::capacity);
+  const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
+  int status = -1;
+  const PipeRun run = through_an_interrupted_pipe([&](int fd) {
+    FileSink sink(fd);
+    OutputBuffer out(sink);
+    status = songlist::run(args, out);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_GT(run.interruptions, 2);
+  EXPECT_SAME_BYTES(run.received, expected);
+}
+
+}  // namespace
+}  // namespace songlist
