@@ -101,7 +101,7 @@ std::string pattern(std::size_t size) {
 
 // Without this, the other tests here could pass on writes that were never cut.
 TEST(InterruptedPipe, CutsAPlainWriteShort) {
-  const std::string bytes = pattern(64 * 1024);
+  const std::string bytes = pattern(1024 * 1024);  // more than any pipe holds
   ssize_t result = 0;
   const PipeRun run = through_an_interrupted_pipe(
       [&](int fd) { result = ::write(fd, bytes.data(), bytes.size()); });
