@@ -117,10 +117,10 @@ TEST(ListingNumbers, FillSixColumnsAsPrintfWould) {
 }
 
 // A longest line (a 255-byte record: six columns, a blank, 251 title bytes and a line break,
-// 259 bytes) that starts anywhere in the last few hundred bytes of the output buffer, the last
-// 257 and 258 included, where a line that the listing reserves two bytes too little room for
-// would run past the buffer's end. The lines before it are longest lines too, and one line
-// whose length puts the longest one where it is wanted; lines follow it into the next buffer.
+// 259 bytes) that starts anywhere in the last 260 bytes of the output buffer. Starting 257 or
+// 258 bytes before the end, it would run past the end if the listing reserved one or two bytes
+// too few for a line. One or two shorter lines come first, to put it where it is wanted, then
+// longest lines up to it; lines of all lengths follow it into the next buffer.
 TEST(ListingLongestLine, FitsWhereverItLandsInTheOutputBuffer) {
   constexpr std::size_t longest_title = 255 - SongRecord::header_size;
   constexpr std::size_t longest_line = 6 + 1 + longest_title + 1;
