@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ TEST(Catalogue, APathThatCannotBeOpenedIsReportedWithTheReason) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.output,
             "/nonexistent/%s/catalogue cannot be opened (No such file or directory)\n");
+}
+
+// "-" is a path like any other, never standard input.
+TEST(Catalogue, ADashIsAFileName) {
+  if (std::filesystem::exists("-")) {
+    GTEST_SKIP() << "the working folder holds a file named -";
+  }
+  const Outcome outcome = run_on("-", "E");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, "- cannot be opened (No such file or directory)\n");
 }
 
 TEST(Catalogue, ADirectoryCannotBeRead) {
