@@ -1,6 +1,7 @@
 // FileSink on a real file descriptor whose writes come back short or fail with EINTR: a pipe
 // that a slow reader drains while it interrupts the writing thread with a signal whose handler
-// was installed without SA_RESTART. POSIX only: CMake builds this file everywhere but Windows.
+// was installed without SA_RESTART. Then a pipe whose reader is gone. POSIX only: CMake builds
+// this file everywhere but Windows.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -145,6 +147,25 @@ TEST(FileSink, ARunOverAnInterruptedPipeListsWhole) {
   EXPECT_EQ(status, 0);
   EXPECT_GT(run.interruptions, 2);
   EXPECT_SAME_BYTES(run.received, expected);
+}
+
+// Where SIGPIPE is ignored, a reader that has gone away makes the write fail with EPIPE
+// instead of killing the process, and the run ends with the failure status.
+TEST(FileSink, AReaderThatIsGoneWhereSigpipeIsIgnoredFailsTheRun) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+  std::array<int, 2> fds{};
+  ASSERT_EQ(::pipe(fds.data()), 0);
+  ::close(fds[0]);
+  FileSink sink(fds[1]);
+  EXPECT_EQ(sink.write_all(std::string_view("x")), EPIPE);
+  OutputBuffer out(sink);
+  EXPECT_EQ(songlist::run(std::vector<const char*>{"songlist"}, out), 1);
+  ::close(fds[1]);
+  ::sigaction(SIGPIPE, &previous, nullptr);
 }
 
 }  // namespace
