@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 #include <span>
 
 #include "catalogue.hpp"
@@ -46,8 +45,10 @@ char* write_song_number(char* at, std::uint32_t number) {
   return at + number_columns;
 }
 
-void write_listing_line(OutputBuffer& out, std::uint32_t song_number,
-                        std::span<const unsigned char> title) {
+// Always inlined into the walk's loop, as when it had one caller: with the hardening flags GCC
+// makes it a call, and a listing of 30534 empty titles then costs a third more instructions.
+[[gnu::always_inline]] inline void append_line(OutputBuffer& out, std::uint32_t song_number,
+                                               std::span<const unsigned char> title) {
   char* at = out.reserve(longest_line);
   at = write_song_number(at, song_number);
   *at++ = ' ';
@@ -61,36 +62,16 @@ void write_listing_line(OutputBuffer& out, std::uint32_t song_number,
 
 }  // namespace
 
+void write_listing_line(OutputBuffer& out, const Song& song) {
+  append_line(out, song.number, song.title);
+}
+
 WalkResult list_songs(CatalogueStream& stream, std::int32_t song_count,
                       const LanguageEntry& language, OutputBuffer& out) {
-  const auto base = static_cast<std::uint32_t>(language.number_base);
-  const std::uint8_t code = language.record_code;
-  std::int32_t step = 0;
-  while (step < song_count) {
-    // Every record that lies whole in the buffer, walked with the position kept in locals.
-    const std::span<const unsigned char> window = stream.buffered();
-    std::size_t used = 0;
-    for (; step < song_count; ++step) {
-      const std::optional<SongRecord> record = whole_record(window.subspan(used));
-      if (!record) {
-        break;
-      }
-      if (record->language() == code) {
-        write_listing_line(out, base + record->song_index(), record->title());
-        if (out.failed()) {
-          return {WalkEnd::write_failed, stream.position() + used};
-        }
-      }
-      used += record->bytes.size();
-    }
-    stream.consume(used);
-    // A record that runs past the end of the buffer: read on until it is there, or is found
-    // not to be whole.
-    if (step < song_count && !peek_record(stream)) {
-      return {stream.failed() ? WalkEnd::read_failed : WalkEnd::damaged, stream.position()};
-    }
-  }
-  return {WalkEnd::complete, stream.position()};
+  return walk_songs(stream, song_count, language, [&out](const Song& song) {
+    append_line(out, song.number, song.title);
+    return !out.failed();
+  });
 }
 
 }  // namespace songlist

@@ -56,6 +56,15 @@ int report_read_failure(OutputBuffer& out, std::string_view path, const Catalogu
   return report_with_reason(out, path, " cannot be read", stream.error());
 }
 
+// The tool's own walk: the listing.
+class ListingWalk final : public RecordAreaWalk {
+ public:
+  WalkResult walk(CatalogueStream& stream, std::int32_t song_count, const LanguageEntry& language,
+                  OutputBuffer& out) override {
+    return list_songs(stream, song_count, language, out);
+  }
+};
+
 int run_sequence(std::span<const char* const> args, OutputBuffer& out) {
   if (args.size() != 3) {
     write_usage(program_name(args), out);
@@ -86,6 +95,12 @@ int run_sequence(std::span<const char* const> args, OutputBuffer& out) {
 
 int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,
                    OutputBuffer& out) {
+  ListingWalk listing;
+  return list_catalogue(path, language, stream, out, listing);
+}
+
+int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,
+                   OutputBuffer& out, RecordAreaWalk& walk) {
   const std::optional<std::int32_t> song_count = read_song_count(stream);
   if (stream.failed()) {
     return report_read_failure(out, path, stream);
@@ -110,12 +125,12 @@ int list_catalogue(std::string_view path, const LanguageEntry& language, Catalog
     return stream.failed() ? report_read_failure(out, path, stream)
                            : report_damage(out, path, records_start);
   }
-  const WalkResult walk = list_songs(stream, *song_count, language, out);
-  switch (walk.end) {
+  const WalkResult walked = walk.walk(stream, *song_count, language, out);
+  switch (walked.end) {
     case WalkEnd::complete:
       return success_status;
     case WalkEnd::damaged:
-      return report_damage(out, path, walk.record_offset);
+      return report_damage(out, path, walked.record_offset);
     case WalkEnd::read_failed:
       return report_read_failure(out, path, stream);
     case WalkEnd::write_failed:

@@ -1,11 +1,13 @@
 // The run sequence: arguments, language, catalogue, summary line, listing, exit status.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "catalogue_stream.hpp"
 #include "language_table.hpp"
+#include "listing.hpp"
 #include "output.hpp"
 
 namespace songlist {
@@ -22,5 +24,23 @@ int run(std::span<const char* const> args, OutputBuffer& out);
 // lists it. `path` is only used in messages. Does not flush `out`.
 int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,
                    OutputBuffer& out);
+
+// What `list_catalogue` runs over the record area once the summary line is written: the tool
+// runs `list_songs`; the page runs a walk that also keeps each song for its table.
+class RecordAreaWalk {
+ public:
+  virtual WalkResult walk(CatalogueStream& stream, std::int32_t song_count,
+                          const LanguageEntry& language, OutputBuffer& out) = 0;
+
+ protected:
+  RecordAreaWalk() = default;
+  RecordAreaWalk(const RecordAreaWalk&) = default;
+  RecordAreaWalk& operator=(const RecordAreaWalk&) = default;
+  ~RecordAreaWalk() = default;
+};
+
+// The same with another walk over the record area; the messages are the tool's.
+int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,
+                   OutputBuffer& out, RecordAreaWalk& walk);
 
 }  // namespace songlist

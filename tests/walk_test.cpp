@@ -1,0 +1,209 @@
+// The one walk over the record area (walk_records, walk_songs) that the tool's listing and the
+// page's table are both made with, and list_catalogue run with another walk.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue_builder.hpp"
+#include "listing.hpp"
+#include "run.hpp"
+#include "test_support.hpp"
+
+namespace songlist {
+namespace {
+
+using std::string_literals::operator""s;
+using support::CatalogueBuilder;
+using testing::MemorySource;
+using testing::StringSink;
+
+constexpr std::uint8_t chinese = 0x03;
+constexpr std::uint8_t english = 0x12;
+
+struct Visited {
+  std::uint8_t language;
+  std::uint16_t song_index;
+  std::string title;
+  std::uint64_t offset;
+};
+
+CatalogueBuilder records() {
+  return {0, 0};
+}  // no header: records from offset 0
+
+// Every record `walk_records` hands on, read in chunks of `chunk` bytes.
+std::vector<Visited> visit_all(const std::string& bytes, std::int32_t song_count,
+                               WalkResult& result, std::size_t chunk = 7,
+                               std::size_t stop_after = 1000) {
+  MemorySource source(bytes, chunk);
+  CatalogueStream stream(source);
+  std::vector<Visited> seen;
+  result = walk_records(stream, song_count, [&](const SongRecord& record, std::uint64_t offset) {
+    seen.push_back({record.language(), record.song_index(),
+                    std::string(record.title().begin(), record.title().end()), offset});
+    return seen.size() < stop_after;
+  });
+  return seen;
+}
+
+TEST(WalkRecords, HandsOnEveryWholeRecordInFileOrderWithItsOffset) {
+  const std::string bytes = records()
+                                .record(english, 7, "Yesterday")
+                                .record(chinese, 2, "月亮")
+                                .record(english, 3, "")
+                                .record(0x77, 9, "a\nb\0c"s)
+                                .bytes();
+  for (const std::size_t chunk : {1U, 3U, 4096U}) {
+    WalkResult result{};
+    const auto seen = visit_all(bytes, 4, result, chunk);
+    EXPECT_EQ(result.end, WalkEnd::complete);
+    ASSERT_EQ(seen.size(), 4U);
+    EXPECT_EQ(seen[0].offset, 0U);
+    EXPECT_EQ(seen[1].offset, 13U);
+    EXPECT_EQ(seen[2].offset, 13U + 4 + 6);
+    EXPECT_EQ(seen[3].offset, 13U + 4 + 6 + 4);
+    EXPECT_EQ(seen[1].title, "月亮");
+    EXPECT_EQ(seen[3].title, "a\nb\0c"s);  // a record of a language outside the table too
+    EXPECT_EQ(seen[3].language, 0x77);
+    EXPECT_EQ(seen[3].song_index, 9);
+  }
+}
+
+TEST(WalkRecords, StopsAtTheFirstRecordThatIsNotWholeHandingOnNothingOfIt) {
+  const std::string bytes = records()
+                                .record(english, 1, "one")
+                                .record(chinese, 2, "two")
+                                .raw("\x09\x12\x00\x01x")
+                                .bytes();
+  WalkResult result{};
+  const auto seen = visit_all(bytes, 3, result);
+  EXPECT_EQ(result.end, WalkEnd::damaged);
+  EXPECT_EQ(result.record_offset, 14U);
+  EXPECT_EQ(seen.size(), 2U);
+}
+
+TEST(WalkRecords, AVisitorThatSaysStopEndsTheWalkThere) {
+  const std::string bytes =
+      records().record(english, 1, "one").record(english, 2, "two").record(english, 3, "x").bytes();
+  WalkResult result{};
+  const auto seen = visit_all(bytes, 3, result, 4096, 2);
+  EXPECT_EQ(result.end, WalkEnd::write_failed);
+  EXPECT_EQ(result.record_offset, 7U);  // the record whose visit said stop
+  EXPECT_EQ(seen.size(), 2U);
+}
+
+TEST(WalkSongs, GivesTheSongsOfOneLanguageNumberedAsListed) {
+  const std::string bytes = records()
+                                .record(english, 7, "Yesterday")
+                                .record(chinese, 2, "月亮")
+                                .record(english, 0xFFFF, "Help")
+                                .bytes();
+  MemorySource source(bytes, 5);
+  CatalogueStream stream(source);
+  std::vector<std::pair<std::uint32_t, std::string>> songs;
+  std::vector<std::uint64_t> offsets;
+  const WalkResult result = walk_songs(stream, 3, *find_language('E'), [&](const Song& song) {
+    songs.emplace_back(song.number, std::string(song.title.begin(), song.title.end()));
+    offsets.push_back(song.record_offset);
+    return true;
+  });
+  EXPECT_EQ(result.end, WalkEnd::complete);
+  using Expected = std::vector<std::pair<std::uint32_t, std::string>>;
+  EXPECT_EQ(songs, (Expected{{700008, "Yesterday"}, {765536, "Help"}}));
+  EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 23}));
+}
+
+// The listing is the walk's songs written as lines: the same bytes as list_songs.
+TEST(WalkSongs, WrittenAsListingLinesTheyAreTheListing) {
+  auto catalogue = records();
+  for (int i = 0; i < 3000; ++i) {
+    catalogue.record(
+        i % 3 == 0 ? chinese : english, static_cast<std::uint16_t>(i),
+        std::string(static_cast<std::size_t>(i % 60), static_cast<char>('a' + i % 26)));
+  }
+  for (const char letter : {'C', 'E', 'K'}) {
+    const LanguageEntry language = *find_language(letter);
+    MemorySource first_source(catalogue.bytes());
+    CatalogueStream first(first_source);
+    StringSink listed;
+    OutputBuffer listed_out(listed);
+    list_songs(first, 3000, language, listed_out);
+    ASSERT_TRUE(listed_out.flush());
+
+    MemorySource second_source(catalogue.bytes());
+    CatalogueStream second(second_source);
+    StringSink walked;
+    OutputBuffer walked_out(walked);
+    walk_songs(second, 3000, language, [&](const Song& song) {
+      write_listing_line(walked_out, song);
+      return true;
+    });
+    ASSERT_TRUE(walked_out.flush());
+    EXPECT_EQ(walked.text, listed.text) << letter;
+  }
+}
+
+// A walk of its own, as the page runs, under the tool's run sequence and messages.
+class CountingWalk final : public RecordAreaWalk {
+ public:
+  WalkResult walk(CatalogueStream& stream, std::int32_t song_count, const LanguageEntry& language,
+                  OutputBuffer& out) override {
+    ++runs;
+    return walk_songs(stream, song_count, language, [&](const Song& song) {
+      write_listing_line(out, song);
+      ++songs;
+      return true;
+    });
+  }
+  int runs = 0;
+  int songs = 0;
+};
+
+TEST(ListCatalogue, RunsTheWalkItIsGivenWithTheToolsMessages) {
+  const CatalogueEdition& edition = edition_table[0];
+  auto catalogue = CatalogueBuilder::edition(edition);
+  catalogue.record(english, 0, "one").record(chinese, 0, "two").record(english, 1, "three");
+  for (const bool whole : {false, true}) {
+    std::string bytes = catalogue.bytes();
+    if (whole) {
+      for (std::int32_t i = 3; i < edition.song_count; ++i) {
+        bytes += "\x04\x14\x00\x00"s;
+      }
+    }
+    MemorySource source(bytes);
+    CatalogueStream stream(source);
+    StringSink sink;
+    OutputBuffer out(sink);
+    CountingWalk walk;
+    const int status = list_catalogue("c.bin", *find_language('E'), stream, out, walk);
+    ASSERT_TRUE(out.flush());
+    EXPECT_EQ(walk.runs, 1);
+    EXPECT_EQ(walk.songs, 2);
+    const std::string lines = "30534 songs (E), read from 0x0025e0\n700001 one\n700002 three\n";
+    if (whole) {
+      EXPECT_EQ(status, success_status);
+      EXPECT_EQ(sink.text, lines);
+    } else {
+      EXPECT_EQ(status, failure_status);
+      EXPECT_EQ(sink.text, lines + "c.bin damaged at 0x0025f7\n");
+    }
+  }
+}
+
+TEST(ListCatalogue, AnUnknownFileNeverRunsTheWalk) {
+  const std::string bytes = "\x00\x00\x00\x05rest"s;
+  MemorySource source(bytes);
+  CatalogueStream stream(source);
+  StringSink sink;
+  OutputBuffer out(sink);
+  CountingWalk walk;
+  EXPECT_EQ(list_catalogue("x.bin", *find_language('E'), stream, out, walk), failure_status);
+  ASSERT_TRUE(out.flush());
+  EXPECT_EQ(walk.runs, 0);
+  EXPECT_EQ(sink.text, "x.bin unknow file\n");
+}
+
+}  // namespace
+}  // namespace songlist
