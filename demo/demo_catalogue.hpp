@@ -1,0 +1,73 @@
+// The synthetic demo catalogue: a first edition with every language and invented UTF-8 titles.
+// The same bytes every time and everywhere, so the demo listing can be compared between
+// builds; the build's demo file and the page's "Try the demo catalogue" are both made here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue.hpp"
+#include "catalogue_builder.hpp"
+#include "language_table.hpp"
+
+namespace songlist::demo {
+
+// The name the build gives the demo file, which the page gives it too.
+inline constexpr std::string_view demo_file_name = "demo-catalogue.bin";
+
+namespace detail {
+
+using WordList = std::array<std::string_view, 8>;
+
+// Words to make titles from, one list for each row of the language table, in table order.
+inline constexpr std::array<WordList, 8> words_by_language{{
+    {"月亮", "代表", "我的", "心", "甜蜜蜜", "小城", "故事", "天涯"},
+    {"moon", "river", "dancing", "heart", "midnight", "summer", "highway", "stars"},
+    {"la", "nuit", "étoile", "chanson", "cœur", "été", "rivière", "mémoire"},
+    {"さくら", "夜空", "ノ", "ムコウ", "君", "と", "夏", "祭り"},
+    {"사랑", "별", "바다", "너의", "밤", "노래", "여름", "이야기"},
+    {"la", "noche", "corazón", "canción", "mañana", "sueño", "río", "estrella"},
+    {"em", "mùa", "thu", "hà", "nội", "trăng", "sông", "nhớ"},
+    {"five", "takes", "encore", "medley", "remix", "live", "version", "duet"},
+}};
+
+// A small fixed linear congruential generator: the demo must be the same on every machine.
+class Generator {
+ public:
+  std::size_t next(std::size_t bound) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((state_ >> 33) % bound);
+  }
+
+ private:
+  std::uint64_t state_ = 2026;
+};
+
+}  // namespace detail
+
+// The demo catalogue's bytes.
+inline std::string make_demo_catalogue() {
+  const CatalogueEdition& edition = edition_table[0];
+  auto catalogue = support::CatalogueBuilder::edition(edition);
+  detail::Generator generator;
+  std::array<std::uint16_t, language_table.size()> next_index{};
+  for (std::int32_t song = 0; song < edition.song_count; ++song) {
+    const std::size_t row = generator.next(language_table.size());
+    const detail::WordList& words = detail::words_by_language[row];
+    std::string title;
+    const std::size_t word_count = 1 + generator.next(4);
+    for (std::size_t word = 0; word < word_count; ++word) {
+      if (word > 0) {
+        title += ' ';
+      }
+      title += words[generator.next(words.size())];
+    }
+    catalogue.record(language_table[row].record_code, next_index[row]++, title);
+  }
+  return std::move(catalogue).bytes();
+}
+
+}  // namespace songlist::demo
