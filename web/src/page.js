@@ -1,0 +1,256 @@
+// The page: a catalogue chosen or dropped, a language, the listing as a table that puts on
+// screen only the rows in view, search, downloads and the printed songbook.
+import {loadCore} from './core.js';
+import {csvText, decodeTitles, matchingSongs, searchTexts} from './titles.js';
+
+const overscan = 8; // rows drawn above and below those in view
+
+export async function startPage(createModule) {
+  const core = await loadCore(createModule);
+  const element = (id) => document.getElementById(id);
+  const fileInput = element('catalogue');
+  const status = element('status');
+  const languages = element('languages');
+  const encodingSelect = element('encoding');
+  const encodingUsed = element('encoding-used');
+  const search = element('search');
+  const matches = element('matches');
+  const listingSection = element('listing');
+  const scroller = element('scroller');
+  const table = element('songs');
+  const tbody = table.tBodies[0];
+  const downloadListing = element('download-listing');
+  const downloadCsv = element('download-csv');
+  const songbook = element('songbook');
+
+  // The catalogue shown: its name and bytes; the listing of the chosen letter.
+  let catalogue = null;
+  let listing = null; // {result, numbers, titles, encoding, texts}
+  let shown = [];     // indexes of the songs that Search matches, in file order
+  let lastQuery = '';
+  let rowHeight = 0;
+
+  // One radio per letter, in table order; the first is chosen until the user picks another.
+  const countLabels = new Map();
+  for (const [row, letter] of core.letters.entries()) {
+    const id = `language-${row}`;
+    const radio = Object.assign(document.createElement('input'),
+      {type: 'radio', name: 'language', value: letter, id, checked: row === 0});
+    const label = Object.assign(document.createElement('label'), {htmlFor: id});
+    const count = Object.assign(document.createElement('span'), {className: 'count'});
+    label.append(letter, count);
+    countLabels.set(letter, count);
+    languages.append(radio, label);
+    radio.addEventListener('change', () => relist());
+  }
+  const chosenLetter = () => languages.querySelector('input:checked').value;
+
+  function showCounts(counts) {
+    for (const [row, letter] of core.letters.entries()) {
+      countLabels.get(letter).textContent = counts ? ` (${counts[row]})` : '';
+    }
+  }
+
+  function showStatus(text, failed) {
+    status.textContent = text;
+    status.classList.toggle('failed', failed);
+  }
+
+  async function open(name, readBytes) {
+    let bytes;
+    try {
+      bytes = await readBytes();
+    } catch (error) {
+      // The browser could not read the file: the tool's message, with the browser's reason.
+      catalogue = null;
+      listing = null;
+      showCounts(null);
+      showStatus(`${name} cannot be read (${error.message || error.name})`, true);
+      listingSection.hidden = true;
+      matches.textContent = '';
+      encodingUsed.textContent = '';
+      downloadListing.disabled = downloadCsv.disabled = true;
+      return;
+    }
+    catalogue = {name, bytes};
+    relist();
+  }
+
+  // Lists the catalogue for the chosen letter: one pass of the core.
+  function relist() {
+    if (!catalogue) return;
+    const result = core.list(catalogue.bytes, catalogue.name, chosenLetter());
+    const lines = new TextDecoder().decode(result.messages).replace(/\n$/, '');
+    showStatus(lines, result.status !== 0);
+    showCounts(result.walked ? result.counts : null);
+    const numbers = new Uint32Array(result.songs.length / 3);
+    for (let song = 0; song < numbers.length; song += 1) numbers[song] = result.songs[3 * song];
+    listing = {result, numbers, heading: lines.split('\n')[0]};
+    decode();
+    downloadListing.disabled = downloadCsv.disabled = false;
+  }
+
+  // Decodes the titles with the chosen encoding, then shows the rows that Search matches.
+  function decode() {
+    const choice = encodingSelect.value;
+    const {encoding, titles} = decodeTitles(catalogue.bytes, listing.result.songs, choice);
+    listing.titles = titles;
+    listing.texts = null;
+    encodingUsed.textContent = choice === 'auto' && titles.length > 0 ? `Titles read as ${encoding}.` : '';
+    lastQuery = null;
+    listingSection.hidden = false;
+    filter();
+    // The search texts are made once the first rows are on screen.
+    setTimeout(() => searchTextsOf(listing));
+  }
+
+  function searchTextsOf(of) {
+    if (of && !of.texts) of.texts = searchTexts(of.numbers, of.titles);
+    return of.texts;
+  }
+
+  function filter() {
+    const query = search.value;
+    const total = listing.titles.length;
+    if (query === '') {
+      shown = null;
+    } else {
+      const narrower = lastQuery !== null && lastQuery !== '' && query.toLowerCase().includes(lastQuery.toLowerCase());
+      shown = matchingSongs(searchTextsOf(listing), query, narrower && shown ? shown : undefined);
+    }
+    lastQuery = query;
+    const count = shown ? shown.length : total;
+    matches.textContent = `${count} of ${total} songs match`;
+    table.setAttribute('aria-rowcount', String(count + 1));
+    scroller.scrollTop = 0;
+    render();
+  }
+
+  const rowCount = () => (shown ? shown.length : listing.titles.length);
+  const songAt = (row) => (shown ? shown[row] : row);
+
+  function songRow(song, row) {
+    const tr = document.createElement('tr');
+    tr.className = 'song';
+    tr.setAttribute('aria-rowindex', String(row + 2));
+    const number = document.createElement('td');
+    number.className = 'number';
+    number.textContent = String(listing.numbers[song]);
+    const title = document.createElement('td');
+    title.textContent = listing.titles[song];
+    title.title = listing.titles[song];
+    tr.append(number, title);
+    return tr;
+  }
+
+  function spacer(height) {
+    const tr = document.createElement('tr');
+    tr.setAttribute('aria-hidden', 'true');
+    const td = document.createElement('td');
+    td.className = 'spacer';
+    td.colSpan = 2;
+    td.style.height = `${height}px`;
+    tr.append(td);
+    return tr;
+  }
+
+  // Puts on screen the rows in view, and a spacer for all those above and below.
+  function render() {
+    if (!listing) return;
+    const total = rowCount();
+    const height = rowHeight || 28;
+    const headerHeight = table.tHead.offsetHeight;
+    const top = Math.max(0, scroller.scrollTop - headerHeight);
+    const first = Math.max(0, Math.floor(top / height) - overscan);
+    const last = Math.min(total, Math.ceil((top + scroller.clientHeight) / height) + overscan);
+    const rows = document.createDocumentFragment();
+    rows.append(spacer(first * height));
+    for (let row = first; row < last; row += 1) rows.append(songRow(songAt(row), row));
+    rows.append(spacer((total - last) * height));
+    tbody.replaceChildren(rows);
+    if (!rowHeight && last > first) {
+      rowHeight = tbody.rows[1].getBoundingClientRect().height || 28;
+      if (rowHeight !== height) render();
+    }
+  }
+
+  let renderQueued = false;
+  scroller.addEventListener('scroll', () => {
+    if (renderQueued) return;
+    renderQueued = true;
+    requestAnimationFrame(() => { renderQueued = false; render(); });
+  });
+  addEventListener('resize', () => render());
+
+  search.addEventListener('input', () => { if (listing) filter(); });
+  encodingSelect.addEventListener('change', () => { if (listing) decode(); });
+
+  fileInput.addEventListener('change', () => {
+    const file = fileInput.files[0];
+    if (file) open(file.name, async () => new Uint8Array(await file.arrayBuffer()));
+  });
+  element('demo').addEventListener('click', () => {
+    fileInput.value = '';
+    open(core.demoName, async () => core.demo());
+  });
+
+  // A drop anywhere on the page opens the first file dropped.
+  addEventListener('dragover', (event) => {
+    if (![...event.dataTransfer.types].includes('Files')) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dragging');
+  });
+  addEventListener('dragleave', (event) => {
+    if (!event.relatedTarget) document.body.classList.remove('dragging');
+  });
+  addEventListener('drop', (event) => {
+    document.body.classList.remove('dragging');
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    event.preventDefault();
+    open(file.name, async () => new Uint8Array(await file.arrayBuffer()));
+  });
+
+  // Saving: the tool's own bytes, and the CSV of every song of the letter.
+  function save(bytes, type, fileName) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    const link = Object.assign(document.createElement('a'), {href: url, download: fileName});
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60_000);
+  }
+  const baseName = () => `${catalogue.name.replace(/\.[^.]*$/, '') || catalogue.name}-${chosenLetter()}`;
+  downloadListing.addEventListener('click', () => {
+    if (listing) save(listing.result.output, 'text/plain', `${baseName()}.txt`);
+  });
+  downloadCsv.addEventListener('click', () => {
+    if (listing) save(csvText(listing.numbers, listing.titles), 'text/csv;charset=utf-8', `${baseName()}.csv`);
+  });
+
+  // Printing gives a songbook: the summary line, then every song that Search matches.
+  const songbookBody = songbook.querySelector('tbody');
+  addEventListener('beforeprint', () => {
+    songbookBody.replaceChildren();
+    element('songbook-heading').textContent = listing ? listing.heading : '';
+    if (!listing) return;
+    const rows = document.createDocumentFragment();
+    const total = rowCount();
+    for (let row = 0; row < total; row += 1) {
+      const song = songAt(row);
+      const tr = document.createElement('tr');
+      const number = document.createElement('td');
+      number.className = 'number';
+      number.textContent = String(listing.numbers[song]);
+      const title = document.createElement('td');
+      title.textContent = listing.titles[song];
+      tr.append(number, title);
+      rows.append(tr);
+    }
+    songbookBody.append(rows);
+  });
+  addEventListener('afterprint', () => songbookBody.replaceChildren());
+
+  document.documentElement.dataset.ready = 'true';
+}

@@ -1,0 +1,99 @@
+// The WebAssembly module against the native tool: the same bytes and exit status for every
+// letter of the demo catalogue, damaged and cut catalogues, unknown files and unknown letters.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {before, describe, test} from 'node:test';
+
+import {loadCore} from '../src/core.js';
+import {codes, editions, makeCatalogue, modulePath, nativeDemo, recordOffset, runNative,
+  scratchFolder} from './support.mjs';
+
+const folder = scratchFolder();
+let core;
+let demo;
+
+before(async () => {
+  core = await loadCore(createRequire(import.meta.url)(modulePath));
+  demo = readFileSync(nativeDemo);
+});
+
+// The module lists `bytes` as the tool lists a file of them named `name`.
+function assertSameAsNative(bytes, name, letter) {
+  const native = runNative(bytes, name, letter, folder);
+  const listed = core.list(bytes, name, letter);
+  assert.equal(listed.status, native.status, `status for ${name} ${JSON.stringify(letter)}`);
+  assert.ok(Buffer.from(listed.output).equals(Buffer.from(native.output)),
+    `output for ${name} ${JSON.stringify(letter)}`);
+  return listed;
+}
+
+describe('the module lists as the tool does', () => {
+  test('the demo catalogue it makes is the build\'s demo file', () => {
+    assert.ok(Buffer.from(core.demo()).equals(demo));
+    assert.equal(core.demoName, 'demo-catalogue.bin');
+  });
+
+  test('every letter of the demo catalogue, counted in one pass', () => {
+    assert.deepEqual(core.letters, ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5']);
+    for (const letter of core.letters) {
+      const listed = assertSameAsNative(demo, 'demo-catalogue.bin', letter);
+      assert.equal(listed.status, 0);
+      assert.equal(listed.counts[core.letters.indexOf(letter)], listed.songs.length / 3);
+      assert.deepEqual(listed.counts, core.list(demo, 'demo-catalogue.bin', 'C').counts);
+    }
+  });
+
+  test('a damaged catalogue: the lines before the damage, then its message', () => {
+    for (const [step, length] of [[0, 0], [1000, 2], [20000, 3], [30533, 1]]) {
+      const damaged = new Uint8Array(demo);
+      damaged[recordOffset(demo, editions[0].offset, step)] = length;
+      for (const letter of ['C', 'J', '5']) {
+        const listed = assertSameAsNative(damaged, 'damaged.bin', letter);
+        assert.equal(listed.status, 1);
+        assert.match(new TextDecoder().decode(listed.messages), /^30534 songs \(.\), read from 0x0025e0\ndamaged.bin damaged at 0x[0-9a-f]{6}\n$/);
+      }
+    }
+  });
+
+  test('a cut catalogue', () => {
+    const last = recordOffset(demo, editions[0].offset, 30533);
+    for (const size of [demo.length - 1, last + 2, last, editions[0].offset + 3, editions[0].offset,
+      100, 4, 3, 0]) {
+      for (const letter of ['E', 'K']) assertSameAsNative(demo.subarray(0, size), 'cut.bin', letter);
+    }
+  });
+
+  test('unknown files', () => {
+    const other = makeCatalogue({count: 30535, offset: 0x25e0}, [{code: codes.E, index: 0, title: 'x'}]);
+    for (const bytes of [other, Uint8Array.of(0, 0, 0x77), Uint8Array.of(0xff, 0xff, 0xff, 0xff)]) {
+      const listed = assertSameAsNative(bytes, 'other.bin', 'E');
+      assert.equal(new TextDecoder().decode(listed.output), 'other.bin unknow file\n');
+    }
+  });
+
+  test('unknown letters, and only the first byte of the argument counts', () => {
+    for (const letter of ['X', 'c', 'e', '?', '', 'é', 'JX', 'Jay']) {
+      assertSameAsNative(demo, 'demo-catalogue.bin', letter);
+    }
+  });
+
+  test('the second edition, raw title bytes, and the songs kept for the table', () => {
+    const titles = ['plain', 'a\nline break', '\0\r\t\x1b\x7f', '', 'x'.repeat(251)];
+    const records = [];
+    for (let index = 0; index < editions[1].count; index += 1) {
+      records.push({code: index % 3 ? codes.E : codes[5], index, title: titles[index % titles.length]});
+    }
+    const bytes = makeCatalogue(editions[1], records);
+    for (const letter of ['E', '5', 'C']) {
+      const listed = assertSameAsNative(bytes, 'second édition.bin', letter);
+      const expected = records.filter((record) => record.code === codes[letter]);
+      assert.equal(listed.songs.length / 3, expected.length);
+      for (let song = 0; song < expected.length; song += 1) {
+        const [number, offset, size] = listed.songs.subarray(3 * song, 3 * song + 3);
+        assert.equal(number, (letter === '5' ? 0 : 700001) + expected[song].index);
+        assert.equal(new TextDecoder().decode(bytes.subarray(offset, offset + size)), expected[song].title);
+      }
+    }
+  });
+});
