@@ -56,11 +56,16 @@ export async function startPage(createModule) {
     status.classList.toggle('failed', failed);
   }
 
+  // Reads of files chosen one after the other may end out of order: the last chosen wins.
+  let lastOpened = 0;
   async function open(name, readBytes) {
+    const ticket = ++lastOpened;
     let bytes;
     try {
       bytes = await readBytes();
+      if (ticket !== lastOpened) return;
     } catch (error) {
+      if (ticket !== lastOpened) return;
       // The browser could not read the file: the tool's message, with the browser's reason.
       catalogue = null;
       listing = null;
