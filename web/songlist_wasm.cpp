@@ -159,7 +159,8 @@ EMSCRIPTEN_KEEPALIVE const char* songlist_demo() {
   return demo.data();
 }
 EMSCRIPTEN_KEEPALIVE std::size_t songlist_demo_size() {
-  return songlist_demo() ? demo.size() : 0;
+  songlist_demo();
+  return demo.size();
 }
 
 // The demo file's name, which the page gives the demo in messages.
