@@ -1,25 +1,73 @@
 #include "file_io.hpp"
 
 #include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstddef>
 
 namespace songlist {
+namespace {
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-  if (this != &other) {
-    FileDescriptor old(release());
-    fd_ = other.release();
-  }
-  return *this;
+#ifdef _WIN32
+// _read and _write take an unsigned count and return an int.
+constexpr std::size_t largest_transfer = INT_MAX;
+
+unsigned transfer_size(std::size_t size) {
+  return static_cast<unsigned>(std::min(size, largest_transfer));
 }
+
+int close_descriptor(int fd) {
+  return ::_close(fd);
+}
+
+// Windows refuses to open a directory as a file (EACCES). A directory handle, made into a
+// descriptor, opens instead; reading it fails, and the failure is reported as EISDIR.
+int open_directory(const char* path) {
+  const DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return -1;
+  }
+  HANDLE handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return -1;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+  }
+  return fd;
+}
+
+bool is_directory(int fd) {
+  BY_HANDLE_FILE_INFORMATION information;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE &&
+         ::GetFileInformationByHandle(handle, &information) != 0 &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+#else
+int close_descriptor(int fd) {
+  return ::close(fd);
+}
+#endif
+
+}  // namespace
 
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) {
     // Read-only: a failed close loses nothing.
-    static_cast<void>(::close(fd_));
+    static_cast<void>(close_descriptor(fd_));
   }
 }
 
@@ -28,6 +76,54 @@ int FileDescriptor::release() noexcept {
   fd_ = -1;
   return fd;
 }
+
+#ifdef _WIN32
+
+// The path is UTF-8: the manifest makes it the process's code page, so the arguments arrive in
+// it and the narrow calls here take it.
+OpenResult open_for_reading(const char* path) {
+  const int fd = ::_open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd >= 0) {
+    return {FileDescriptor(fd), 0};
+  }
+  const int error = errno;
+  if (error == EACCES) {
+    if (const int directory = open_directory(path); directory >= 0) {
+      return {FileDescriptor(directory), 0};
+    }
+  }
+  return {FileDescriptor(), error};
+}
+
+int standard_output() {
+  // Text mode would write every "\n" as "\r\n".
+  static_cast<void>(::_setmode(1, _O_BINARY));
+  return 1;
+}
+
+ReadResult FileSource::read_some(std::span<unsigned char> into) {
+  const int count = ::_read(fd_, into.data(), transfer_size(into.size()));
+  if (count >= 0) {
+    return {static_cast<std::size_t>(count), 0};
+  }
+  return {0, is_directory(fd_) ? EISDIR : errno};
+}
+
+int FileSink::write_all(std::span<const char> bytes) {
+  while (!bytes.empty()) {
+    const int count = ::_write(fd_, bytes.data(), transfer_size(bytes.size()));
+    if (count < 0) {
+      return errno;
+    }
+    if (count == 0) {
+      return EIO;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(count));
+  }
+  return 0;
+}
+
+#else
 
 OpenResult open_for_reading(const char* path) {
   int fd = -1;
@@ -69,5 +165,7 @@ int FileSink::write_all(std::span<const char> bytes) {
   }
   return 0;
 }
+
+#endif
 
 }  // namespace songlist

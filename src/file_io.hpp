@@ -1,4 +1,5 @@
-// The system-call layer: opening the catalogue, reading it and writing standard output.
+// The system-call layer: opening the catalogue, reading it and writing standard output. What
+// differs between POSIX systems and Windows lives here and in main, nowhere else.
 #pragma once
 
 #include <span>
@@ -13,7 +14,6 @@ class FileDescriptor {
   FileDescriptor() = default;
   explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
   FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor();
@@ -32,7 +32,19 @@ struct OpenResult {
 };
 
 // Opens a path for reading, bytes exactly as stored; a path is only ever a name, never a format.
+// On Windows the file is opened in binary mode (no line-end translation, 0x1A is data), and a
+// directory opens, as on Linux, so that reading it fails with EISDIR.
 OpenResult open_for_reading(const char* path);
+
+// The descriptor of standard output, ready to carry bytes exactly as written: on Windows it is
+// switched to binary mode first. Call it before anything is written.
+#ifdef _WIN32
+int standard_output();
+#else
+inline int standard_output() {
+  return 1;
+}
+#endif
 
 class FileSource final : public ByteSource {
  public:

@@ -3,13 +3,18 @@
 // too; signals, FIFOs and standard input, and /dev/full. What each message says, for every
 // case, is tested on the run sequence in run_test.cpp, and how headers are read in
 // catalogue_test.cpp.
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +28,7 @@
 namespace songlist {
 namespace {
 
+using std::string_literals::operator""s;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::run_process;
@@ -92,7 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                               support::CatalogueBuilder(30534, 0x1000).bytes(),
                               {"E"},
                               1,
-                              "30534 songs (E), read from 0x0025e0\n@ damaged at 0x0025e0\n"}),
+                              "30534 songs (E), read from 0x0025e0\n@ damaged at 0x0025e0\n"},
+                      // What a text-mode stream would change: line ends, 0x1A and zero bytes.
+                      CliCase{"titles_with_line_ends_end_of_file_and_zero_bytes",
+                              support::CatalogueBuilder::edition(second_edition)
+                                  .record(0x12, 1, "a\nb")
+                                  .record(0x12, 2, "\r\n")
+                                  .record(0x12, 3, "\x1a after")
+                                  .record(0x12, 4, "\0\n\r\x1a\0"s)
+                                  .record(0x12, 5, "")
+                                  .raw("\x02\x12"s)  // a length below the header's
+                                  .bytes(),
+                              {"E"},
+                              1,
+                              "30926 songs (E), read from 0x002640\n"
+                              "700002 a\nb\n700003 \r\n\n700004 \x1a after\n"
+                              "700005 \0\n\r\x1a\0\n700006 \n@ damaged at 0x002665\n"s}),
     [](const auto& test_case) { return test_case.param.name; });
 
 TEST(CliUsage, WithoutArguments) {
@@ -103,13 +124,41 @@ TEST(CliUsage, WithoutArguments) {
 }
 
 TEST(CliUsage, WithAnEmptyArgumentListNamesTheTool) {
+#ifdef _WIN32
+  // Windows gives a program no empty argument list (an empty command line is replaced by the
+  // program's path); an empty argument zero is as near as it comes.
+  const ProcessResult result = run_process({""});
+#else
   const ProcessResult result = run_process({});
+#endif
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, "Usage: songlist <filename> C|E|F|J|K|S|V|5\n");
   EXPECT_EQ(result.err, "");
 }
 
+// A catalogue whose name is not ASCII opens, and messages show the name as it was typed (on
+// Windows through the UTF-8 code page that the manifest sets).
+TEST(CliPaths, ANonAsciiNameOpensAndIsShownAsTyped) {
+  const TempFile file(whole_catalogue(first_edition));
+  const std::string dir = file.path() + "-dir";
+  const auto u8 = [](std::string_view bytes) {
+    return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+  };
+  std::filesystem::create_directory(u8(dir));
+  const std::string path = dir + "/\xe6\x9b\xb2\xe7\x9b\xae.bin";  // 曲目.bin
+  std::filesystem::copy_file(u8(file.path()), u8(path));
+  const ProcessResult listed = run_process(songlist_command({path, "J"}));
+  const ProcessResult missing = run_process(songlist_command({path + "x", "J"}));
+  std::filesystem::remove_all(u8(dir));
+  EXPECT_EQ(listed.exit_status, 0);
+  EXPECT_SAME_BYTES(listed.out, expected_output(first_edition, 'J'));
+  EXPECT_EQ(missing.out, path + "x cannot be opened (No such file or directory)\n");
+}
+
 TEST(CliOutput, AFullDiskIsAFailureWithNothingOnStandardError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/full";
+#endif
   const TempFile file(whole_catalogue(first_edition));
   ProcessOptions options;
   options.stdout_path = "/dev/full";
@@ -131,11 +180,20 @@ TEST(CliOutput, AReaderThatGoesAwayEndsTheToolQuietly) {
   ProcessOptions options;
   options.stop_reading_after = 100;
   const ProcessResult result = run_process(songlist_command({file.path(), "E"}), options);
+#ifdef _WIN32
+  // No SIGPIPE: the failed write makes the status 1, and nothing more is written.
+  EXPECT_EQ(result.exit_status, 1);
+#else
   EXPECT_EQ(result.signal, SIGPIPE);
+#endif
   EXPECT_EQ(result.err, "");
 }
 
-// A named pipe in a fresh temporary directory, fed by a thread.
+#ifndef _WIN32
+
+// A named pipe in a fresh temporary directory, fed by a thread. The writer waits for a reader
+// without blocking, so it gives up when the child never opens the pipe (it failed to start),
+// at the latest when the test is done with the pipe.
 class Fifo {
  public:
   explicit Fifo(std::string bytes) : bytes_(std::move(bytes)) {
@@ -148,14 +206,12 @@ class Fifo {
     if (::mkfifo(path_.c_str(), 0600) != 0) {
       throw std::runtime_error("mkfifo");
     }
-    writer_ = std::thread([this] {
-      std::ofstream fifo(path_, std::ios::binary);
-      fifo.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-    });
+    writer_ = std::thread([this] { feed(); });
   }
   Fifo(const Fifo&) = delete;
   Fifo& operator=(const Fifo&) = delete;
   ~Fifo() {
+    done_ = true;
     writer_.join();
     ::unlink(path_.c_str());
     ::rmdir(dir_.c_str());
@@ -163,9 +219,36 @@ class Fifo {
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
+  void feed() {
+    // A reader that goes away mid-catalogue makes write fail with EPIPE, not end the test.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int fd = -1;
+    while ((fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+      if (done_ || std::chrono::steady_clock::now() > give_up) {
+        return;  // no reader came
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string_view rest = bytes_;
+    while (!rest.empty()) {
+      const ssize_t count = ::write(fd, rest.data(), rest.size());
+      if (count <= 0) {
+        break;
+      }
+      rest.remove_prefix(static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+  }
+
   std::string bytes_;
   std::string dir_;
   std::string path_;
+  std::atomic<bool> done_ = false;
   std::thread writer_;
 };
 
@@ -214,6 +297,14 @@ TEST(CliPipes, ADamagedCatalogueThroughAFifoIsReportedTheSame) {
   EXPECT_SAME_BYTES(from_file.out.substr(0, from_file.out.size() - file_tail.size()),
                     from_fifo.out.substr(0, from_fifo.out.size() - fifo_tail.size()));
 }
+
+#else
+
+TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
+  GTEST_SKIP() << "Windows has no FIFOs, and no /dev/stdin";
+}
+
+#endif
 
 }  // namespace
 }  // namespace songlist

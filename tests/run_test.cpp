@@ -1,7 +1,9 @@
 #include "run.hpp"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,9 @@ TEST(Catalogue, ADirectoryCannotBeRead) {
 }
 
 TEST(Catalogue, UnreadableFileIsReportedWhenRunAsAnOrdinaryUser) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows permissions cannot deny the owner reading with chmod";
+#else
   if (::geteuid() == 0) {
     GTEST_SKIP() << "root reads every file";
   }
@@ -128,6 +133,7 @@ TEST(Catalogue, UnreadableFileIsReportedWhenRunAsAnOrdinaryUser) {
   ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
   EXPECT_EQ(run_on(file.path(), "E").output,
             file.path() + " cannot be opened (Permission denied)\n");
+#endif
 }
 
 // Every edition and every letter: the summary line, then exactly the songs of that language.

@@ -20,8 +20,14 @@ using support::StringSink;
 class TempFile {
  public:
   explicit TempFile(std::string_view bytes) {
+#ifdef _WIN32
+    const char* dir = std::getenv("TEMP");
+    const char* fallback = ".";
+#else
     const char* dir = std::getenv("TMPDIR");
-    path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/songlist-test-XXXXXX";
+    const char* fallback = "/tmp";
+#endif
+    path_ = std::string(dir != nullptr && *dir != '\0' ? dir : fallback) + "/songlist-test-XXXXXX";
     const int fd = ::mkstemp(path_.data());
     if (fd < 0) {
       throw std::runtime_error("cannot create a temporary file");
@@ -34,9 +40,13 @@ class TempFile {
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() { ::unlink(path_.c_str()); }
+  ~TempFile() {
+    ::unlink(path_.c_str());
+  }
 
-  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] const std::string& path() const {
+    return path_;
+  }
 
  private:
   std::string path_;
