@@ -76,9 +76,7 @@ int run_sequence(std::span<const char* const> args, OutputBuffer& out) {
   const char letter = args[2][0];
   const std::optional<LanguageEntry> language = find_language(letter);
   if (!language) {
-    out.write("Unknown language ");
-    out.put(letter);
-    out.put('\n');
+    write_unknown_language(out, letter);
     return failure_status;
   }
 
@@ -137,6 +135,12 @@ int list_catalogue(std::string_view path, const LanguageEntry& language, Catalog
       break;  // nothing can be reported where output fails
   }
   return failure_status;
+}
+
+void write_unknown_language(OutputBuffer& out, char letter) {
+  out.write("Unknown language ");
+  out.put(letter);
+  out.put('\n');
 }
 
 int run(std::span<const char* const> args, OutputBuffer& out) {

@@ -20,6 +20,10 @@ inline constexpr int failure_status = 1;
 // the sink when it returns; a failure to hand it over makes the status a failure.
 int run(std::span<const char* const> args, OutputBuffer& out);
 
+// The message for a language argument whose first byte, `letter`, selects no row; the byte is
+// written as it is, even when it is zero.
+void write_unknown_language(OutputBuffer& out, char letter);
+
 // The part of the run after the catalogue is open: identifies it, writes the summary line and
 // lists it. `path` is only used in messages. Does not flush `out`.
 int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,

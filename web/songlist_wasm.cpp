@@ -99,9 +99,7 @@ EMSCRIPTEN_KEEPALIVE int songlist_list(const unsigned char* catalogue, std::size
   const std::optional<LanguageEntry> language = songlist::find_language(letter);
   if (!language) {
     // As the tool does before it opens the file.
-    out->write("Unknown language ");
-    out->put(letter);
-    out->put('\n');
+    songlist::write_unknown_language(*out, letter);
     last->status = songlist::failure_status;
   } else {
     const std::string_view bytes(reinterpret_cast<const char*>(catalogue), size);
