@@ -117,6 +117,7 @@ int list_catalogue(std::string_view path, const LanguageEntry& language, Catalog
   out.write("), read from 0x");
   write_hex(out, static_cast<std::uint64_t>(*records_offset), 6);
   out.put('\n');
+  walk.summary_written();
 
   const auto records_start = static_cast<std::uint64_t>(*records_offset);
   if (!stream.skip(records_start - stream.position())) {

@@ -33,6 +33,9 @@ int list_catalogue(std::string_view path, const LanguageEntry& language, Catalog
 // runs `list_songs`; the page runs a walk that also keeps each song for its table.
 class RecordAreaWalk {
  public:
+  // Called once the summary line is written, also when the record area then cannot be reached
+  // (the page shows its counts whenever the summary line is shown).
+  virtual void summary_written() {}
   virtual WalkResult walk(CatalogueStream& stream, std::int32_t song_count,
                           const LanguageEntry& language, OutputBuffer& out) = 0;
 

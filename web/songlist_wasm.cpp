@@ -41,6 +41,9 @@ struct Listing {
   std::int32_t lines_start = -1;
   std::int32_t lines_end = -1;
   std::array<std::uint32_t, language_table.size()> counts{};  // songs of each row, table order
+  // Whether the summary line was written: the counts then hold, all zero when the
+  // catalogue is damaged right where its records start.
+  bool counted = false;
   // For each listed song: its number, the offset of its title in the catalogue, its size.
   std::vector<std::uint32_t> songs;
 };
@@ -52,6 +55,8 @@ std::string demo;
 class PageWalk final : public songlist::RecordAreaWalk {
  public:
   explicit PageWalk(Listing& listing) : listing_(listing) {}
+
+  void summary_written() override { listing_.counted = true; }
 
   WalkResult walk(CatalogueStream& stream, std::int32_t song_count, const LanguageEntry& language,
                   OutputBuffer& out) override {
@@ -126,6 +131,9 @@ EMSCRIPTEN_KEEPALIVE std::int32_t songlist_lines_start() {
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t songlist_lines_end() {
   return last->lines_end;
+}
+EMSCRIPTEN_KEEPALIVE bool songlist_counted() {
+  return last->counted;
 }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_counts() {
   return last->counts.data();

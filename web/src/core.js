@@ -53,7 +53,7 @@ export async function loadCore(createModule, options = {}) {
       messages.set(output.subarray(0, linesStart));
       messages.set(output.subarray(linesEnd), linesStart);
     }
-    return {status, output, messages, counts, songs, walked: linesStart >= 0};
+    return {status, output, messages, counts, songs, counted: Boolean(module._songlist_counted())};
   }
 
   // The demo catalogue: the same bytes as the build's demo file.

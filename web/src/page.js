@@ -87,7 +87,7 @@ export async function startPage(createModule) {
     const result = core.list(catalogue.bytes, catalogue.name, chosenLetter());
     const lines = new TextDecoder().decode(result.messages).replace(/\n$/, '');
     showStatus(lines, result.status !== 0);
-    showCounts(result.walked ? result.counts : null);
+    showCounts(result.counted ? result.counts : null);
     const numbers = new Uint32Array(result.songs.length / 3);
     for (let song = 0; song < numbers.length; song += 1) numbers[song] = result.songs[3 * song];
     listing = {result, numbers, heading: lines.split('\n')[0]};

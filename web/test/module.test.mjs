@@ -56,11 +56,16 @@ describe('the module lists as the tool does', () => {
     }
   });
 
-  test('a cut catalogue', () => {
+  test('a cut catalogue; cut before its records, every count is zero', () => {
     const last = recordOffset(demo, editions[0].offset, 30533);
     for (const size of [demo.length - 1, last + 2, last, editions[0].offset + 3, editions[0].offset,
       100, 4, 3, 0]) {
-      for (const letter of ['E', 'K']) assertSameAsNative(demo.subarray(0, size), 'cut.bin', letter);
+      for (const letter of ['E', 'K']) {
+        const listed = assertSameAsNative(demo.subarray(0, size), 'cut.bin', letter);
+        // The counts hold whenever the summary line is written.
+        assert.equal(listed.counted, size >= 4, `counted, cut at ${size}`);
+        if (size <= editions[0].offset) assert.deepEqual(listed.counts, [0, 0, 0, 0, 0, 0, 0, 0]);
+      }
     }
   });
 

@@ -215,6 +215,12 @@ describe('the page', () => {
     const labels = await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.labels[0].textContent));
     assert.deepEqual(labels, letters.map((letter) => `${letter} (${counts[letter]})`));
     assert.ok((await download('#download-listing', 'damaged-S.txt')).equals(Buffer.from(native.output)));
+    // Cut before its records: the summary line, the message, and no song of any letter.
+    await chooseFile(demo.subarray(0, 100), 'cut.bin');
+    assert.equal(await statusText(), messageLines(runNative(demo.subarray(0, 100), 'cut.bin', 'S', folder).output));
+    assert.equal(await statusText(), '30534 songs (S), read from 0x0025e0\ncut.bin damaged at 0x0025e0');
+    assert.deepEqual(await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.labels[0].textContent)),
+      letters.map((letter) => `${letter} (0)`));
   });
 
   test('an unknown file', async () => {
