@@ -25,6 +25,21 @@ inline constexpr std::array<CatalogueEdition, 2> edition_table{{
 
 inline constexpr std::size_t song_count_size = 4;
 
+// A record's length byte counts every byte of it, so no record is longer than this.
+inline constexpr std::size_t max_record_size = 255;
+
+// Where the records of any edition end at the furthest: bytes after it never change what the
+// tool writes, since the walk stops after the edition's last record.
+inline constexpr std::uint64_t catalogue_size_limit = [] {
+  std::uint64_t furthest = 0;
+  for (const CatalogueEdition& edition : edition_table) {
+    furthest =
+        std::max(furthest, static_cast<std::uint64_t>(edition.records_offset) +
+                               static_cast<std::uint64_t>(edition.song_count) * max_record_size);
+  }
+  return furthest;
+}();
+
 // The records offset of the first edition with exactly this song count, if any.
 constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_count) {
   const auto found = std::find_if(

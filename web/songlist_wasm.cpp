@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue.hpp"
 #include "catalogue_stream.hpp"
 #include "demo_catalogue.hpp"
 #include "language_table.hpp"
@@ -143,6 +144,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_songs() {
 }
 EMSCRIPTEN_KEEPALIVE std::size_t songlist_song_count() {
   return last->songs.size() / 3;
+}
+
+// How many bytes of a file can change what the tool writes: the page passes no more.
+EMSCRIPTEN_KEEPALIVE std::size_t songlist_catalogue_size_limit() {
+  return static_cast<std::size_t>(songlist::catalogue_size_limit);
 }
 
 // The letters of the language table, in table order, as a string.

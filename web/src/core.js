@@ -17,23 +17,33 @@ export async function loadCore(createModule, options = {}) {
 
   const letters = [...cString(module._songlist_letters())];
   const demoName = cString(module._songlist_demo_name());
+  // Bytes of a file past this never change what the tool writes: they are not passed in.
+  const sizeLimit = module._songlist_catalogue_size_limit();
 
   // Lists `catalogue` (a Uint8Array) under the file name `name` (a string, written in UTF-8
   // in messages) for the language argument `letter`, of which only the first byte counts.
   // Returns the tool's exit status and every byte it writes, and for the page: the songs
   // listed (number, title offset in `catalogue` and title size, three numbers a song), the
   // songs of every letter in table order, and the message lines the tool writes besides the
-  // listing, as bytes.
+  // listing, as bytes. `counted` says whether the counts hold: whenever the summary line was
+  // written. Throws when the module's memory cannot hold the catalogue.
   function list(catalogue, name, letter) {
+    const usable = catalogue.subarray(0, sizeLimit);
     const nameBytes = utf8.encode(name);
     const letterByte = utf8.encode(letter)[0] ?? 0;
-    const input = module._malloc(catalogue.length + nameBytes.length + 1);
-    module.HEAPU8.set(catalogue, input);
-    module.HEAPU8.set(nameBytes, input + catalogue.length);
+    const input = module._malloc(usable.length + nameBytes.length + 1);
+    if (input === 0) throw new RangeError('Cannot allocate memory');
+    module.HEAPU8.set(usable, input);
+    module.HEAPU8.set(nameBytes, input + usable.length);
     let status;
     try {
-      status = module._songlist_list(input, catalogue.length, input + catalogue.length,
+      status = module._songlist_list(input, usable.length, input + usable.length,
         nameBytes.length, letterByte);
+    } catch (error) {
+      // The module stops only where it cannot allocate memory (its output grows with the
+      // listing); it lists again on the next call.
+      if (error instanceof WebAssembly.RuntimeError) throw new RangeError('Cannot allocate memory', {cause: error});
+      throw error;
     } finally {
       module._free(input);
     }
@@ -63,5 +73,5 @@ export async function loadCore(createModule, options = {}) {
     return module.HEAPU8.slice(at, at + size);
   }
 
-  return {letters, demoName, list, demo};
+  return {letters, demoName, sizeLimit, list, demo};
 }

@@ -56,6 +56,19 @@ export async function startPage(createModule) {
     status.classList.toggle('failed', failed);
   }
 
+  // The tool's message for a file it cannot read, with the browser's or the module's reason;
+  // nothing of the file is kept.
+  function showReadFailure(name, error) {
+    catalogue = null;
+    listing = null;
+    showCounts(null);
+    showStatus(`${name} cannot be read (${error.message || error.name})`, true);
+    listingSection.hidden = true;
+    matches.textContent = '';
+    encodingUsed.textContent = '';
+    downloadListing.disabled = downloadCsv.disabled = true;
+  }
+
   // Reads of files chosen one after the other may end out of order: the last chosen wins.
   let lastOpened = 0;
   async function open(name, readBytes) {
@@ -63,28 +76,25 @@ export async function startPage(createModule) {
     let bytes;
     try {
       bytes = await readBytes();
-      if (ticket !== lastOpened) return;
     } catch (error) {
-      if (ticket !== lastOpened) return;
-      // The browser could not read the file: the tool's message, with the browser's reason.
-      catalogue = null;
-      listing = null;
-      showCounts(null);
-      showStatus(`${name} cannot be read (${error.message || error.name})`, true);
-      listingSection.hidden = true;
-      matches.textContent = '';
-      encodingUsed.textContent = '';
-      downloadListing.disabled = downloadCsv.disabled = true;
+      if (ticket === lastOpened) showReadFailure(name, error);
       return;
     }
-    catalogue = {name, bytes};
-    relist();
+    if (ticket === lastOpened) show({name, bytes});
   }
 
-  // Lists the catalogue for the chosen letter: one pass of the core.
-  function relist() {
-    if (!catalogue) return;
-    const result = core.list(catalogue.bytes, catalogue.name, chosenLetter());
+  // Lists `shown` (a catalogue's name and bytes) for the chosen letter: one pass of the core. The
+  // catalogue is the one shown only once it is listed, so that a failure keeps no mix of the
+  // old listing and the new bytes.
+  function show(shown) {
+    let result;
+    try {
+      result = core.list(shown.bytes, shown.name, chosenLetter());
+    } catch (error) {
+      showReadFailure(shown.name, error);
+      return;
+    }
+    catalogue = shown;
     const lines = new TextDecoder().decode(result.messages).replace(/\n$/, '');
     showStatus(lines, result.status !== 0);
     showCounts(result.counted ? result.counts : null);
@@ -93,6 +103,11 @@ export async function startPage(createModule) {
     listing = {result, numbers, heading: lines.split('\n')[0]};
     decode();
     downloadListing.disabled = downloadCsv.disabled = false;
+  }
+
+  // Lists the catalogue shown again, for the letter now chosen.
+  function relist() {
+    if (catalogue) show(catalogue);
   }
 
   // Decodes the titles with the chosen encoding, then shows the rows that Search matches.
@@ -190,9 +205,12 @@ export async function startPage(createModule) {
   search.addEventListener('input', () => { if (listing) filter(); });
   encodingSelect.addEventListener('change', () => { if (listing) decode(); });
 
+  // Reads no more of a file than can change the listing: a huge file costs no more than the
+  // largest catalogue.
+  const readFile = async (file) => new Uint8Array(await file.slice(0, core.sizeLimit).arrayBuffer());
   fileInput.addEventListener('change', () => {
     const file = fileInput.files[0];
-    if (file) open(file.name, async () => new Uint8Array(await file.arrayBuffer()));
+    if (file) open(file.name, () => readFile(file));
   });
   element('demo').addEventListener('click', () => {
     fileInput.value = '';
@@ -214,7 +232,7 @@ export async function startPage(createModule) {
     const file = event.dataTransfer.files[0];
     if (!file) return;
     event.preventDefault();
-    open(file.name, async () => new Uint8Array(await file.arrayBuffer()));
+    open(file.name, () => readFile(file));
   });
 
   // Saving: the tool's own bytes, and the CSV of every song of the letter.

@@ -6,15 +6,35 @@ import {createRequire} from 'node:module';
 import {before, describe, test} from 'node:test';
 
 import {loadCore} from '../src/core.js';
-import {codes, editions, makeCatalogue, modulePath, nativeDemo, recordOffset, runNative,
-  scratchFolder} from './support.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue, modulePath, nativeDemo, recordOffset,
+  runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
+const createModule = createRequire(import.meta.url)(modulePath);
 let core;
 let demo;
+// What the page's calls hand the module: the size of each catalogue, and whether its next
+// allocation fails, as when the browser cannot give it more memory.
+const passed = [];
+let failNextAllocation = false;
 
 before(async () => {
-  core = await loadCore(createRequire(import.meta.url)(modulePath));
+  core = await loadCore(async (options) => {
+    const module = await createModule(options);
+    const {_malloc: malloc, _songlist_list: list} = module;
+    // The module puts its own functions back in place of these on their first call.
+    const wrap = (name, wrapper) => Object.defineProperty(module, name, {get: () => wrapper, set() {}});
+    wrap('_malloc', (size) => {
+      if (!failNextAllocation) return malloc(size);
+      failNextAllocation = false;
+      return 0;
+    });
+    wrap('_songlist_list', (catalogue, size, ...rest) => {
+      passed.push(size);
+      return list(catalogue, size, ...rest);
+    });
+    return module;
+  });
   demo = readFileSync(nativeDemo);
 });
 
@@ -67,6 +87,35 @@ describe('the module lists as the tool does', () => {
         if (size <= editions[0].offset) assert.deepEqual(listed.counts, [0, 0, 0, 0, 0, 0, 0, 0]);
       }
     }
+  });
+
+  test('bytes after the last record change nothing, and are not passed in', () => {
+    // The largest edition's records, every one as long as a record can be, end at the limit.
+    assert.equal(core.sizeLimit, 0x2640 + 30926 * 255);
+    const largest = largestCatalogue();
+    assert.equal(largest.length, core.sizeLimit);
+    const tail = (bytes, size) => {
+      const longer = new Uint8Array(bytes.length + size).fill(0x41);
+      longer.set(bytes);
+      return longer;
+    };
+    const damaged = tail(demo, 1 << 20);
+    damaged[recordOffset(demo, editions[0].offset, 30000)] = 3;
+    for (const [bytes, name] of [[tail(demo, 1 << 20), 'demo and tail.bin'], [damaged, 'damaged.bin'],
+      [tail(largest, 1 << 20), 'largest and tail.bin'], [largest.subarray(0, largest.length - 1), 'cut.bin']]) {
+      for (const letter of ['E', '5']) {
+        passed.length = 0;
+        assertSameAsNative(bytes, name, letter);
+        assert.deepEqual(passed, [Math.min(bytes.length, core.sizeLimit)], name);
+      }
+    }
+  });
+
+  test('a catalogue the module has no memory for is not listed', () => {
+    failNextAllocation = true;
+    assert.throws(() => core.list(demo, 'demo-catalogue.bin', 'E'), {name: 'RangeError', message: 'Cannot allocate memory'});
+    assert.equal(failNextAllocation, false);
+    assertSameAsNative(demo, 'demo-catalogue.bin', 'E');
   });
 
   test('unknown files', () => {

@@ -10,7 +10,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {launchChromium} from './browser.mjs';
-import {codes, editions, listingSongs, makeCatalogue, nativeDemo, pagePath, recordOffset,
+import {codes, editions, largestCatalogue, listingSongs, makeCatalogue, nativeDemo, pagePath, recordOffset,
   runNative, scratchFolder, webBuild} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -264,6 +264,40 @@ describe('the page', () => {
     await page.select('#encoding', 'windows-1252');
     assert.equal((await shownRows())[0][1], '‚³‚­‚ç');
     await page.select('#encoding', 'auto');
+  });
+
+  test('a file too large for the module\'s memory is reported, and the last listing not kept', async () => {
+    // A page whose module memory cannot grow from its first 16 MiB.
+    const small = await chromium.browser.newPage();
+    try {
+      await small.evaluateOnNewDocument(() => {
+        WebAssembly.Memory.prototype.grow = () => { throw new RangeError('no more memory'); };
+      });
+      await small.goto(pageUrl);
+      await small.waitForSelector('html[data-ready]');
+      await small.click('input[name="language"][value="E"]');
+      await small.click('::-p-text(Try the demo catalogue)');
+      await small.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      // The largest catalogue, with more bytes after it than the memory holds.
+      const largest = largestCatalogue();
+      const large = new Uint8Array(20 << 20);
+      large.set(largest);
+      const path = join(folder, 'large.bin');
+      writeFileSync(path, large);
+      await (await small.$('input[type="file"]')).uploadFile(path);
+      await small.waitForFunction(() => /^(large|30926)\.bin/.test(document.querySelector('[role="status"]').textContent));
+      const status = () => small.$eval('[role="status"]', (element) => element.textContent);
+      assert.equal(await status(), 'large.bin cannot be read (Cannot allocate memory)');
+      assert.equal(await small.$eval('#listing', (section) => section.hidden), true);
+      // Neither the demo's listing nor the large file is kept to be listed for another letter.
+      await small.click('input[name="language"][value="J"]');
+      assert.equal(await status(), 'large.bin cannot be read (Cannot allocate memory)');
+      // The module lists again.
+      await small.click('::-p-text(Try the demo catalogue)');
+      await small.waitForFunction(() => /^30534/.test(document.querySelector('[role="status"]').textContent));
+    } finally {
+      await small.close();
+    }
   });
 
   test('the page makes no network request, and its policy forbids them', async () => {
