@@ -120,8 +120,10 @@ export async function startPage(createModule) {
     lastQuery = null;
     listingSection.hidden = false;
     filter();
-    // The search texts are made once the first rows are on screen.
-    setTimeout(() => searchTextsOf(listing));
+    // The search texts are made once the first rows are on screen, for this listing: by then
+    // another may be shown, or none.
+    const decoded = listing;
+    setTimeout(() => searchTextsOf(decoded));
   }
 
   function searchTextsOf(of) {

@@ -223,6 +223,34 @@ describe('the page', () => {
       letters.map((letter) => `${letter} (0)`));
   });
 
+  test('a file that cannot be read, chosen before the last listing made its search texts', async () => {
+    // The demo is listed; before the page's next task, a file whose read fails is dropped.
+    const shown = await page.evaluate(() => new Promise((resolve) => {
+      const status = document.querySelector('[role="status"]');
+      const arrayBuffer = Blob.prototype.arrayBuffer;
+      const observer = new MutationObserver(() => {
+        observer.disconnect();
+        Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('The file is gone.', 'NotReadableError'));
+        const dropped = new DataTransfer();
+        dropped.items.add(new File(['x'], 'gone.bin'));
+        dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, cancelable: true}));
+        setTimeout(() => {
+          Blob.prototype.arrayBuffer = arrayBuffer;
+          resolve(status.textContent);
+        }, 50);
+      });
+      status.textContent = '';
+      observer.observe(status, {childList: true, characterData: true, subtree: true});
+      document.getElementById('demo').click();
+    }));
+    assert.equal(shown, 'gone.bin cannot be read (The file is gone.)');
+    assert.equal(await page.$eval('#listing', (section) => section.hidden), true);
+    assert.deepEqual(problems, []);
+    // Choosing a letter lists nothing: no catalogue is shown.
+    await chooseLetter('J');
+    assert.equal(await statusText(), 'gone.bin cannot be read (The file is gone.)');
+  });
+
   test('an unknown file', async () => {
     await chooseFile(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
     assert.equal(await statusText(), 'notes.txt unknow file');
