@@ -5,12 +5,19 @@
 export const encodings = ['utf-8', 'shift_jis', 'euc-jp', 'big5', 'gb18030', 'euc-kr',
   'windows-1252'];
 
-const controls = /[\u0000-\u001f\u007f]/g;
-const hasControl = /[\u0000-\u001f\u007f]/;
+const controls = /[\u0000-\u001f\u007f-\u009f]/g;
+const hasControl = /[\u0000-\u001f\u007f-\u009f]/;
 
-// The text with every C0 control and DEL as its Unicode control picture (U+2400 to U+2421).
+// The text with every control character made visible, so that none hides or breaks a row: a C0
+// control or DEL as its Unicode control picture (U+2400 to U+2421), a C1 control (U+0080 to
+// U+009F, which have no picture) as its code point in angle brackets, such as <U+0085>.
 export function showControls(text) {
-  return text.replace(controls, (c) => String.fromCharCode(c === '\u007f' ? 0x2421 : 0x2400 + c.charCodeAt(0)));
+  return text.replace(controls, (c) => {
+    const code = c.charCodeAt(0);
+    if (code < 0x20) return String.fromCharCode(0x2400 + code);
+    if (code === 0x7f) return '\u2421';
+    return `<U+${code.toString(16).toUpperCase().padStart(4, '0')}>`;
+  });
 }
 
 // Decodes every song's title (`songs`: number, offset, size per song) from `catalogue` with
@@ -19,7 +26,8 @@ export function showControls(text) {
 export function decodeTitles(catalogue, songs, choice) {
   const tried = choice === 'auto' ? encodings : [choice];
   for (const encoding of tried) {
-    const decoder = new TextDecoder(encoding, {fatal: choice === 'auto'});
+    // A title's leading byte order mark is one of its bytes too: kept, not dropped.
+    const decoder = new TextDecoder(encoding, {fatal: choice === 'auto', ignoreBOM: true});
     const titles = new Array(songs.length / 3);
     try {
       for (let song = 0, at = 0; at < songs.length; song += 1, at += 3) {

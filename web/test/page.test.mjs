@@ -251,6 +251,34 @@ describe('the page', () => {
     assert.equal(await statusText(), 'gone.bin cannot be read (The file is gone.)');
   });
 
+  test('titles keep every byte, and controls show without breaking a row', async () => {
+    const bytes = (...parts) => Uint8Array.from(parts.flatMap((part) =>
+      typeof part === 'string' ? [...new TextEncoder().encode(part)] : [part]));
+    const records = [];
+    for (let index = 0; index < editions[0].count; index += 1) {
+      if (index === 0) records.push({code: codes.E, index, title: bytes(0xef, 0xbb, 0xbf, 'byte order mark')});
+      else if (index === 1) records.push({code: codes.E, index, title: bytes('next', 0xc2, 0x85, 'line', 0xc2, 0x9f, 0)});
+      else if (index === 2) records.push({code: codes.F, index, title: bytes('x', 0x81, 'y', 0x9d, 'z', 0x80)});
+      else records.push({code: codes.K, index, title: 'x'});
+    }
+    const catalogue = makeCatalogue(editions[0], records);
+    await chooseLetter('E');
+    await chooseFile(catalogue, 'controls.bin');
+    const shown = [['700001', '\ufeffbyte order mark'], ['700002', 'next<U+0085>line<U+009F>␀']];
+    assert.match(await text('#encoding-used'), /utf-8/);
+    assert.deepEqual(await shownRows(), shown);
+    const heights = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().height));
+    assert.ok(heights.every((height) => height < 40), String(heights));
+    assert.equal((await download('#download-csv', 'controls-E.csv')).toString('utf8'),
+      `number,title\r\n${shown.map((row) => row.join(',')).join('\r\n')}\r\n`);
+    assert.ok((await download('#download-listing', 'controls-E.txt')).equals(Buffer.from(runNative(catalogue, 'controls.bin', 'E', folder).output)));
+    // Bytes that Windows-1252 leaves undefined decode to C1 controls.
+    await chooseLetter('F');
+    await page.select('#encoding', 'windows-1252');
+    assert.deepEqual(await shownRows(), [['200003', 'x<U+0081>y<U+009D>z€']]);
+    await page.select('#encoding', 'auto');
+  });
+
   test('an unknown file', async () => {
     await chooseFile(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
     assert.equal(await statusText(), 'notes.txt unknow file');
