@@ -3,7 +3,12 @@
 import {loadCore} from './core.js';
 import {csvText, decodeTitles, matchingSongs, searchTexts} from './titles.js';
 
-const overscan = 8; // rows drawn above and below those in view
+// Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
+// before the next frame draws the new ones.
+const overscan = 8;
+// The height of a row until the first row drawn is measured: the style's --row-height, 1.75rem
+// at the default 16px font size.
+const assumedRowHeight = 28;
 
 export async function startPage(createModule) {
   const core = await loadCore(createModule);
@@ -151,17 +156,25 @@ export async function startPage(createModule) {
   const rowCount = () => (shown ? shown.length : listing.titles.length);
   const songAt = (row) => (shown ? shown[row] : row);
 
-  function songRow(song, row) {
+  // A song's row: its number and its title as shown; the table's and the songbook's.
+  function songRow(song) {
     const tr = document.createElement('tr');
-    tr.className = 'song';
-    tr.setAttribute('aria-rowindex', String(row + 2));
     const number = document.createElement('td');
     number.className = 'number';
     number.textContent = String(listing.numbers[song]);
     const title = document.createElement('td');
     title.textContent = listing.titles[song];
-    title.title = listing.titles[song];
     tr.append(number, title);
+    return tr;
+  }
+
+  // The table's row for a song at `row` among those shown; its whole title also as a tooltip,
+  // since a long one is cut.
+  function tableRow(song, row) {
+    const tr = songRow(song);
+    tr.className = 'song';
+    tr.setAttribute('aria-rowindex', String(row + 2));
+    tr.cells[1].title = listing.titles[song];
     return tr;
   }
 
@@ -180,18 +193,18 @@ export async function startPage(createModule) {
   function render() {
     if (!listing) return;
     const total = rowCount();
-    const height = rowHeight || 28;
+    const height = rowHeight || assumedRowHeight;
     const headerHeight = table.tHead.offsetHeight;
     const top = Math.max(0, scroller.scrollTop - headerHeight);
     const first = Math.max(0, Math.floor(top / height) - overscan);
     const last = Math.min(total, Math.ceil((top + scroller.clientHeight) / height) + overscan);
     const rows = document.createDocumentFragment();
     rows.append(spacer(first * height));
-    for (let row = first; row < last; row += 1) rows.append(songRow(songAt(row), row));
+    for (let row = first; row < last; row += 1) rows.append(tableRow(songAt(row), row));
     rows.append(spacer((total - last) * height));
     tbody.replaceChildren(rows);
     if (!rowHeight && last > first) {
-      rowHeight = tbody.rows[1].getBoundingClientRect().height || 28;
+      rowHeight = tbody.rows[1].getBoundingClientRect().height || assumedRowHeight;
       if (rowHeight !== height) render();
     }
   }
@@ -262,17 +275,7 @@ export async function startPage(createModule) {
     if (!listing) return;
     const rows = document.createDocumentFragment();
     const total = rowCount();
-    for (let row = 0; row < total; row += 1) {
-      const song = songAt(row);
-      const tr = document.createElement('tr');
-      const number = document.createElement('td');
-      number.className = 'number';
-      number.textContent = String(listing.numbers[song]);
-      const title = document.createElement('td');
-      title.textContent = listing.titles[song];
-      tr.append(number, title);
-      rows.append(tr);
-    }
+    for (let row = 0; row < total; row += 1) rows.append(songRow(songAt(row)));
     songbookBody.append(rows);
   });
   addEventListener('afterprint', () => songbookBody.replaceChildren());

@@ -52,14 +52,8 @@ export function decodeTitles(catalogue, songs, choice) {
 export function matchingSongs(texts, query, within) {
   const wanted = query.toLowerCase();
   const matches = [];
-  if (within) {
-    for (const song of within) {
-      if (texts.numbers[song].includes(wanted) || texts.titles[song].includes(wanted)) matches.push(song);
-    }
-  } else {
-    for (let song = 0; song < texts.titles.length; song += 1) {
-      if (texts.numbers[song].includes(wanted) || texts.titles[song].includes(wanted)) matches.push(song);
-    }
+  for (const song of within ?? texts.titles.keys()) {
+    if (texts.numbers[song].includes(wanted) || texts.titles[song].includes(wanted)) matches.push(song);
   }
   return matches;
 }
