@@ -36,6 +36,7 @@ class RecordAreaWalk {
   // Called once the summary line is written, also when the record area then cannot be reached
   // (the page shows its counts whenever the summary line is shown).
   virtual void summary_written() {}
+
   virtual WalkResult walk(CatalogueStream& stream, std::int32_t song_count,
                           const LanguageEntry& language, OutputBuffer& out) = 0;
 

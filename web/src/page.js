@@ -85,21 +85,21 @@ export async function startPage(createModule) {
       if (ticket === lastOpened) showReadFailure(name, error);
       return;
     }
-    if (ticket === lastOpened) show({name, bytes});
+    if (ticket === lastOpened) listAndShow({name, bytes});
   }
 
-  // Lists `shown` (a catalogue's name and bytes) for the chosen letter: one pass of the core. The
-  // catalogue is the one shown only once it is listed, so that a failure keeps no mix of the
-  // old listing and the new bytes.
-  function show(shown) {
+  // Lists `opened` (a catalogue's name and bytes) for the chosen letter, one pass of the core,
+  // and shows it. It becomes the catalogue shown only once it is listed, so that a failure
+  // leaves no mix of the old listing and the new bytes.
+  function listAndShow(opened) {
     let result;
     try {
-      result = core.list(shown.bytes, shown.name, chosenLetter());
+      result = core.list(opened.bytes, opened.name, chosenLetter());
     } catch (error) {
-      showReadFailure(shown.name, error);
+      showReadFailure(opened.name, error);
       return;
     }
-    catalogue = shown;
+    catalogue = opened;
     const lines = new TextDecoder().decode(result.messages).replace(/\n$/, '');
     showStatus(lines, result.status !== 0);
     showCounts(result.counted ? result.counts : null);
@@ -112,7 +112,7 @@ export async function startPage(createModule) {
 
   // Lists the catalogue shown again, for the letter now chosen.
   function relist() {
-    if (catalogue) show(catalogue);
+    if (catalogue) listAndShow(catalogue);
   }
 
   // Decodes the titles with the chosen encoding, then shows the rows that Search matches.
