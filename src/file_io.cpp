@@ -30,6 +30,14 @@ int close_descriptor(int fd) {
   return ::_close(fd);
 }
 
+int read_descriptor(int fd, void* into, std::size_t size) {
+  return ::_read(fd, into, transfer_size(size));
+}
+
+int write_descriptor(int fd, const void* bytes, std::size_t size) {
+  return ::_write(fd, bytes, transfer_size(size));
+}
+
 // Windows refuses to open a directory as a file (EACCES). A directory handle, made into a
 // descriptor, opens instead; reading it fails, and the failure is reported as EISDIR.
 int open_directory(const char* path) {
@@ -56,9 +64,26 @@ bool is_directory(int fd) {
          ::GetFileInformationByHandle(handle, &information) != 0 &&
          (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+// The errno value of a failed read; the C library does not say that a directory was read.
+int read_error(int fd) {
+  return is_directory(fd) ? EISDIR : errno;
+}
 #else
 int close_descriptor(int fd) {
   return ::close(fd);
+}
+
+ssize_t read_descriptor(int fd, void* into, std::size_t size) {
+  return ::read(fd, into, size);
+}
+
+ssize_t write_descriptor(int fd, const void* bytes, std::size_t size) {
+  return ::write(fd, bytes, size);
+}
+
+int read_error(int /*fd*/) {
+  return errno;
 }
 #endif
 
@@ -101,28 +126,6 @@ int standard_output() {
   return 1;
 }
 
-ReadResult FileSource::read_some(std::span<unsigned char> into) {
-  const int count = ::_read(fd_, into.data(), transfer_size(into.size()));
-  if (count >= 0) {
-    return {static_cast<std::size_t>(count), 0};
-  }
-  return {0, is_directory(fd_) ? EISDIR : errno};
-}
-
-int FileSink::write_all(std::span<const char> bytes) {
-  while (!bytes.empty()) {
-    const int count = ::_write(fd_, bytes.data(), transfer_size(bytes.size()));
-    if (count < 0) {
-      return errno;
-    }
-    if (count == 0) {
-      return EIO;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(count));
-  }
-  return 0;
-}
-
 #else
 
 OpenResult open_for_reading(const char* path) {
@@ -137,21 +140,23 @@ OpenResult open_for_reading(const char* path) {
   return {FileDescriptor(fd), 0};
 }
 
+#endif
+
 ReadResult FileSource::read_some(std::span<unsigned char> into) {
   while (true) {
-    const ssize_t count = ::read(fd_, into.data(), into.size());
+    const auto count = read_descriptor(fd_, into.data(), into.size());
     if (count >= 0) {
       return {static_cast<std::size_t>(count), 0};
     }
     if (errno != EINTR) {
-      return {0, errno};
+      return {0, read_error(fd_)};
     }
   }
 }
 
 int FileSink::write_all(std::span<const char> bytes) {
   while (!bytes.empty()) {
-    const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+    const auto count = write_descriptor(fd_, bytes.data(), bytes.size());
     if (count < 0) {
       if (errno == EINTR) {
         continue;
@@ -165,7 +170,5 @@ int FileSink::write_all(std::span<const char> bytes) {
   }
   return 0;
 }
-
-#endif
 
 }  // namespace songlist

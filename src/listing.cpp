@@ -11,7 +11,7 @@ namespace songlist {
 namespace {
 
 constexpr std::size_t number_columns = 6;
-constexpr std::size_t longest_title = 255 - SongRecord::header_size;
+constexpr std::size_t longest_title = max_record_size - SongRecord::header_size;
 constexpr std::size_t longest_line = number_columns + 1 + longest_title + 1;
 
 // Every number a whole record can form fits the six columns, with no sign.
