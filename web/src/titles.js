@@ -6,7 +6,9 @@ export const encodings = ['utf-8', 'shift_jis', 'euc-jp', 'big5', 'gb18030', 'eu
   'windows-1252'];
 
 const controls = /[\u0000-\u001f\u007f-\u009f]/g;
-const hasControl = /[\u0000-\u001f\u007f-\u009f]/;
+// The same class without the global flag, whose test keeps no position between titles: most
+// titles hold no control, and are left as they are without a replace.
+const hasControl = new RegExp(controls.source);
 
 // The text with every control character made visible, so that none hides or breaks a row: a C0
 // control or DEL as its Unicode control picture (U+2400 to U+2421), a C1 control (U+0080 to
