@@ -31,8 +31,8 @@ export async function startPage(createModule) {
   // The catalogue shown: its name and bytes; the listing of the chosen letter.
   let catalogue = null;
   let listing = null; // {result, numbers, titles, encoding, texts}
-  let shown = [];     // indexes of the songs that Search matches, in file order
-  let lastQuery = '';
+  let shown = null;   // indexes of the songs that Search matches, in file order; null: every song
+  let lastQuery = ''; // the query that `shown` matches
   let rowHeight = 0;
 
   // One radio per letter, in table order; the first is chosen until the user picks another.
@@ -122,7 +122,7 @@ export async function startPage(createModule) {
     listing.titles = titles;
     listing.texts = null;
     encodingUsed.textContent = choice === 'auto' && titles.length > 0 ? `Titles read as ${encoding}.` : '';
-    lastQuery = null;
+    shown = null; // the last matches are of other titles: Search looks among them all
     listingSection.hidden = false;
     filter();
     // The search texts are made once the first rows are on screen, for this listing: by then
@@ -142,8 +142,8 @@ export async function startPage(createModule) {
     if (query === '') {
       shown = null;
     } else {
-      const narrower = lastQuery !== null && lastQuery !== '' && query.toLowerCase().includes(lastQuery.toLowerCase());
-      shown = matchingSongs(searchTextsOf(listing), query, narrower && shown ? shown : undefined);
+      const narrower = shown !== null && query.toLowerCase().includes(lastQuery.toLowerCase());
+      shown = matchingSongs(searchTextsOf(listing), query, narrower ? shown : undefined);
     }
     lastQuery = query;
     const count = shown ? shown.length : total;
