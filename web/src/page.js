@@ -36,7 +36,7 @@ export async function startPage(createModule) {
   let rowHeight = 0;
 
   // One radio per letter, in table order; the first is chosen until the user picks another.
-  const countLabels = new Map();
+  const countLabels = []; // in table order, as the counts are
   for (const [row, letter] of core.letters.entries()) {
     const id = `language-${row}`;
     const radio = Object.assign(document.createElement('input'),
@@ -44,16 +44,14 @@ export async function startPage(createModule) {
     const label = Object.assign(document.createElement('label'), {htmlFor: id});
     const count = Object.assign(document.createElement('span'), {className: 'count'});
     label.append(letter, count);
-    countLabels.set(letter, count);
+    countLabels.push(count);
     languages.append(radio, label);
     radio.addEventListener('change', () => relist());
   }
   const chosenLetter = () => languages.querySelector('input:checked').value;
 
   function showCounts(counts) {
-    for (const [row, letter] of core.letters.entries()) {
-      countLabels.get(letter).textContent = counts ? ` (${counts[row]})` : '';
-    }
+    for (const [row, label] of countLabels.entries()) label.textContent = counts ? ` (${counts[row]})` : '';
   }
 
   function showStatus(text, failed) {
