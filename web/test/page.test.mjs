@@ -51,6 +51,10 @@ const statusText = () => text('[role="status"]');
 const shownRows = () => page.$$eval('#songs tbody tr.song', (rows) =>
   rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
 
+// The language labels, each its letter and its count, in table order.
+const languageLabels = () => page.$$eval('input[name="language"]', (radios) =>
+  radios.map((radio) => radio.labels[0].textContent));
+
 async function chooseLetter(letter) {
   await page.click(`input[name="language"][value="${letter}"]`);
 }
@@ -119,7 +123,7 @@ describe('the page', () => {
     for (const letter of letters) {
       counts[letter] = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
     }
-    const labels = await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.labels[0].textContent));
+    const labels = await languageLabels();
     assert.deepEqual(labels, letters.map((letter) => `${letter} (${counts[letter]})`));
     for (const letter of ['C', 'J', 'K', '5', 'E']) {
       await chooseLetter(letter);
@@ -212,15 +216,14 @@ describe('the page', () => {
     // The counts are those of the records before the damage.
     const counts = Object.fromEntries(letters.map((letter) => [letter,
       listingSongs(runNative(damaged, 'damaged.bin', letter, folder).output).length]));
-    const labels = await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.labels[0].textContent));
+    const labels = await languageLabels();
     assert.deepEqual(labels, letters.map((letter) => `${letter} (${counts[letter]})`));
     assert.ok((await download('#download-listing', 'damaged-S.txt')).equals(Buffer.from(native.output)));
     // Cut before its records: the summary line, the message, and no song of any letter.
     await chooseFile(demo.subarray(0, 100), 'cut.bin');
     assert.equal(await statusText(), messageLines(runNative(demo.subarray(0, 100), 'cut.bin', 'S', folder).output));
     assert.equal(await statusText(), '30534 songs (S), read from 0x0025e0\ncut.bin damaged at 0x0025e0');
-    assert.deepEqual(await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.labels[0].textContent)),
-      letters.map((letter) => `${letter} (0)`));
+    assert.deepEqual(await languageLabels(), letters.map((letter) => `${letter} (0)`));
   });
 
   test('a file that cannot be read, chosen before the last listing made its search texts', async () => {
