@@ -14,14 +14,13 @@ namespace songlist {
 namespace {
 
 using std::string_literals::operator""s;
-using support::CatalogueBuilder;
+using testing::chinese;
+using testing::english;
+using testing::korean;
 using testing::MemorySource;
+using testing::records;
 using testing::StringSink;
-
-constexpr std::uint8_t chinese = 0x03;
-constexpr std::uint8_t english = 0x12;
-constexpr std::uint8_t korean = 0x00;
-constexpr std::uint8_t vietnamese = 0x13;
+using testing::vietnamese;
 
 struct Walk {
   WalkResult result;
@@ -40,10 +39,6 @@ Walk walk(const std::string& bytes, std::int32_t song_count, char letter, std::s
   EXPECT_TRUE(out.flush());
   return {result, sink.text};
 }
-
-CatalogueBuilder records() {
-  return {0, 0};
-}  // no header: records from offset 0
 
 struct ListingCase {
   const char* name;

@@ -1,13 +1,16 @@
-// Files and the in-memory sources and sinks that the tests build their catalogues and runs on.
+// Files, the in-memory sources and sinks, and the record areas that the tests build their
+// catalogues and runs on.
 #pragma once
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "catalogue_builder.hpp"
 #include "memory_streams.hpp"
 #include "write_file.hpp"
 
@@ -15,6 +18,18 @@ namespace songlist::testing {
 
 using support::MemorySource;
 using support::StringSink;
+
+// The record codes of the languages that the tests name, written out rather than read from the
+// language table, so that a wrong row in the table shows.
+inline constexpr std::uint8_t chinese = 0x03;
+inline constexpr std::uint8_t english = 0x12;
+inline constexpr std::uint8_t korean = 0x00;
+inline constexpr std::uint8_t vietnamese = 0x13;
+
+// A record area alone, with no header: records from offset 0.
+inline support::CatalogueBuilder records() {
+  return {0, 0};
+}
 
 // A file in the temporary directory holding given bytes, removed when the test is done.
 class TempFile {

@@ -16,11 +16,11 @@ namespace {
 
 using std::string_literals::operator""s;
 using support::CatalogueBuilder;
+using testing::chinese;
+using testing::english;
 using testing::MemorySource;
+using testing::records;
 using testing::StringSink;
-
-constexpr std::uint8_t chinese = 0x03;
-constexpr std::uint8_t english = 0x12;
 
 struct Visited {
   std::uint8_t language;
@@ -28,10 +28,6 @@ struct Visited {
   std::string title;
   std::uint64_t offset;
 };
-
-CatalogueBuilder records() {
-  return {0, 0};
-}  // no header: records from offset 0
 
 // Every record `walk_records` hands on, read in chunks of `chunk` bytes.
 std::vector<Visited> visit_all(const std::string& bytes, std::int32_t song_count,
