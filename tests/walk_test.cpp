@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue_builder.hpp"
+#include "first_difference.hpp"
 #include "listing.hpp"
 #include "run.hpp"
 #include "test_support.hpp"
@@ -137,7 +138,7 @@ TEST(WalkSongs, WrittenAsListingLinesTheyAreTheListing) {
       return true;
     });
     ASSERT_TRUE(walked_out.flush());
-    EXPECT_EQ(walked.text, listed.text) << letter;
+    EXPECT_SAME_BYTES(walked.text, listed.text) << letter;
   }
 }
 
