@@ -15,6 +15,7 @@
 namespace {
 
 using songlist::CatalogueEdition;
+using songlist::language_table;
 using songlist::support::CatalogueBuilder;
 
 // Titles a text-mode stream or a careless writer would change.
@@ -42,9 +43,8 @@ std::string catalogue(const CatalogueEdition& edition) {
   auto builder = CatalogueBuilder::edition(edition);
   for (std::int32_t i = 0; i < edition.song_count; ++i) {
     // Every row of the table, and now and then a code that no row has.
-    const std::uint8_t language =
-        i % 11 == 10 ? std::uint8_t{0x7F}
-                     : songlist::language_table[static_cast<std::size_t>(i) % 8].record_code;
+    const auto& row = language_table[static_cast<std::size_t>(i) % language_table.size()];
+    const std::uint8_t language = i % 11 == 10 ? std::uint8_t{0x7F} : row.record_code;
     builder.record(language, static_cast<std::uint16_t>(i * 3), title(i));
   }
   return std::move(builder).bytes();
