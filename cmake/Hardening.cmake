@@ -6,7 +6,8 @@
 #   on x86-64 also -fstack-clash-protection and -fcf-protection (dpkg gives these from 1.22 on).
 # Left out where they do not apply or clash: MinGW (PE, not ELF), emscripten (wasm), the
 # sanitizer build and the fuzzer build (their runtimes bring their own instrumentation).
-# A -static link still works: it overrides -pie. -DSONGLIST_HARDENING=OFF turns the block off.
+# The static release link, -static-pie or -static, takes precedence over -pie.
+# -DSONGLIST_HARDENING=OFF turns the block off.
 option(SONGLIST_HARDENING "Harden optimised ELF builds as dpkg-buildflags hardening=+all does" ON)
 
 set(songlist_hardening_applies OFF)
