@@ -2,7 +2,8 @@
 # Every platform's binary writes, byte for byte, what the native binary writes, with the same
 # exit status and nothing on standard error: both editions and the demo catalogue for every
 # letter (titles with 0x0A, 0x0D, 0x1A and 0x00 among them), cut, damaged and unknown
-# catalogues, a missing file, a directory, a non-ASCII name and argument lists of every kind.
+# catalogues, a missing file, a directory, a non-ASCII name, a path of more than 260 characters
+# and argument lists of every kind.
 # Each build's emulator (Wine, qemu-user) is the one its CMake cache names.
 #
 #   .ci/compare_platforms.sh NATIVE_BUILD BUILD...     e.g. build build-windows-x86_64
@@ -19,6 +20,11 @@ mkdir "$catalogues" "$catalogues/a directory"
 "$native/tests/make_platform_catalogues" "$catalogues"
 cp "$native/demo-catalogue.bin" "$catalogues/demo.bin"
 cp "$catalogues/first-edition.bin" "$catalogues/曲目.bin"
+# A path longer than Windows's old limit of 260 characters, which its manifest lifts.
+long_folder=$(printf 'long-folder-name-%.0s' {1..4})
+long_path=$long_folder/$long_folder/$long_folder/$long_folder/$long_folder
+mkdir -p "$catalogues/$long_path"
+cp "$native/demo-catalogue.bin" "$catalogues/$long_path/demo.bin"
 
 # One argument list a line, its arguments separated by tabs.
 cases=$work/cases
@@ -31,6 +37,7 @@ cases=$work/cases
   done
   printf '%s\n' $'missing.bin\tE' $'a directory\tE' $'first-edition.bin\tEnglish' \
     $'first-edition.bin\t' $'first-edition.bin\tE\textra' $'first-edition.bin' ''
+  printf '%s\t%s\n' "$long_path/demo.bin" J "$long_path/missing.bin" J
 ) >"$cases"
 
 # run_all BUILD OUT: every case with BUILD's binary, into OUT/N.out, N.err and N.status.
