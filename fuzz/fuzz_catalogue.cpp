@@ -121,13 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<char, 2> letter_argument = {letter, '\0'};
   const std::array<const char*, 3> args = {"songlist", path.c_str(), letter_argument.data()};
 
-  songlist::support::StringSink sink;
+  songlist::MemorySink sink;
   songlist::OutputBuffer out(sink);
   const int status = songlist::run(args, out);
   const Outcome expected = model(file, letter, path);
-  if (status != expected.status || sink.text != expected.output) {
+  if (status != expected.status || sink.text() != expected.output) {
     std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,
-                 expected.status, sink.text.c_str(), expected.output.c_str());
+                 expected.status, sink.text().c_str(), expected.output.c_str());
     std::abort();
   }
   return 0;
