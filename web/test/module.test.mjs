@@ -114,7 +114,7 @@ describe('the module lists as the tool does', () => {
         const listed = assertSameAsNative(demo.subarray(0, size), 'cut.bin', letter);
         // The counts hold whenever the summary line is written.
         assert.equal(listed.counted, size >= 4, `counted, cut at ${size}`);
-        if (size <= editions[0].offset) assert.deepEqual(listed.counts, [0, 0, 0, 0, 0, 0, 0, 0]);
+        if (size <= editions[0].offset) assert.deepEqual(listed.counts, core.letters.map(() => 0));
       }
     }
   });
