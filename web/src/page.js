@@ -98,12 +98,11 @@ export async function startPage(createModule) {
       return;
     }
     catalogue = opened;
-    const lines = new TextDecoder().decode(result.messages).replace(/\n$/, '');
+    const decoder = new TextDecoder();
+    const lines = (decoder.decode(result.head) + decoder.decode(result.tail)).replace(/\n$/, '');
     showStatus(lines, result.status !== 0);
     showCounts(result.counted ? result.counts : null);
-    const numbers = new Uint32Array(result.songs.length / 3);
-    for (let song = 0; song < numbers.length; song += 1) numbers[song] = result.songs[3 * song];
-    listing = {result, numbers, heading: lines.split('\n')[0]};
+    listing = {result, numbers: result.songs.numbers, heading: lines.split('\n')[0]};
     decode();
     downloadListing.disabled = downloadCsv.disabled = false;
   }

@@ -22,7 +22,7 @@ export function showControls(text) {
   });
 }
 
-// Decodes every song's title (`songs`: number, offset, size per song) from `catalogue` with
+// Decodes every song's title (`songs`: {numbers, titleOffsets, titleSizes}) from `catalogue` with
 // `choice`, an encoding or `auto`: the first encoding that decodes every title without error.
 // Returns the encoding used and the titles as shown.
 export function decodeTitles(catalogue, songs, choice) {
@@ -30,10 +30,11 @@ export function decodeTitles(catalogue, songs, choice) {
   for (const encoding of tried) {
     // A title's leading byte order mark is one of its bytes too: kept, not dropped.
     const decoder = new TextDecoder(encoding, {fatal: choice === 'auto', ignoreBOM: true});
-    const titles = new Array(songs.length / 3);
+    const {titleOffsets, titleSizes} = songs;
+    const titles = new Array(titleOffsets.length);
     try {
-      for (let song = 0, at = 0; at < songs.length; song += 1, at += 3) {
-        titles[song] = decoder.decode(catalogue.subarray(songs[at + 1], songs[at + 1] + songs[at + 2]));
+      for (let song = 0; song < titles.length; song += 1) {
+        titles[song] = decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]));
       }
     } catch {
       continue; // this encoding does not fit; windows-1252 decodes every byte, so one fits
