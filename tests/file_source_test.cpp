@@ -31,7 +31,7 @@
 namespace songlist {
 namespace {
 
-using testing::StringSink;
+using testing::TestSink;
 
 TEST(FileSource, AFailedReadDeliversNoByteAndTheReason) {
   const testing::TempFile file("");
@@ -115,7 +115,7 @@ TEST(FileSource, AReadThatFailsMidCatalogueIsReportedAfterTheWholeRecords) {
   ASSERT_TRUE(seek_to(fd, memory.data()));
   FileSource source(fd);
   CatalogueStream stream(source);
-  StringSink sink;
+  TestSink sink;
   OutputBuffer out(sink);
   EXPECT_EQ(list_catalogue("c.bin", *find_language('K'), stream, out), 1);
   ASSERT_TRUE(out.flush());
@@ -129,7 +129,7 @@ TEST(FileSource, AReadThatFailsMidCatalogueIsReportedAfterTheWholeRecords) {
     }
     whole.push_back(song);
   }
-  EXPECT_SAME_BYTES(sink.text, testing::expected_summary(edition, 'K') +
+  EXPECT_SAME_BYTES(sink.text(), testing::expected_summary(edition, 'K') +
                                    testing::expected_listing(whole, *find_language('K')) +
                                    "c.bin cannot be read (" + std::strerror(EIO) + ")\n");
 }

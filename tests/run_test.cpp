@@ -269,9 +269,9 @@ TEST(Output, AWriteThatFailsInsideAListingStopsItThere) {
   for (const std::size_t fail_after :
        {block / 2, 3 * block + 1000, 20 * block + 5, expected.size() / 2}) {
     SCOPED_TRACE("fails after " + std::to_string(fail_after) + " bytes");
-    testing::MemorySource source(bytes, CatalogueStream::buffer_size);
+    testing::TestSource source(bytes, CatalogueStream::buffer_size);
     CatalogueStream stream(source);
-    StringSink sink(fail_after, ENOSPC);
+    TestSink sink(fail_after, ENOSPC);
     OutputBuffer out(sink);
     // Failure, seen during the listing and not only at the final flush.
     EXPECT_EQ(list_catalogue("c.bin", *find_language('E'), stream, out), 1);
@@ -279,14 +279,14 @@ TEST(Output, AWriteThatFailsInsideAListingStopsItThere) {
     EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.writes(), writes) << "written again after the failure";
     // The block that failed is the one that would have crossed `fail_after`.
-    EXPECT_LE(sink.text.size(), fail_after);
-    EXPECT_GT(sink.text.size() + block, fail_after);
-    EXPECT_SAME_BYTES(sink.text, expected.substr(0, sink.text.size()));
+    EXPECT_LE(sink.text().size(), fail_after);
+    EXPECT_GT(sink.text().size() + block, fail_after);
+    EXPECT_SAME_BYTES(sink.text(), expected.substr(0, sink.text().size()));
     // A listed record is shorter than its line, so the records read by then end before the
     // output made by then (what arrived and the failing block); the stream reads ahead at most
     // one buffer.
     EXPECT_LE(source.delivered(), static_cast<std::size_t>(edition.records_offset) +
-                                      sink.text.size() + block + CatalogueStream::buffer_size);
+                                      sink.text().size() + block + CatalogueStream::buffer_size);
   }
 }
 
