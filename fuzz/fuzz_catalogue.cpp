@@ -4,6 +4,13 @@
 // byte 1 picks how the catalogue is made: either the rest of the input is the whole file, or
 // the rest follows a known edition's header and the gap up to its records, so that mutations
 // reach the record walk at once instead of having to grow ten kilobytes of header first.
+// Byte 2 picks how the catalogue is read: its low three bits give a count of plan bytes that
+// follow it. With none, the tool opens the catalogue as a file and reads it as a file reads,
+// as much as the stream asks for; with some, the stream reads it in chunks whose sizes are
+// those bytes in turn, each (byte + 1) times a power of two that byte 2's other bits pick, as
+// a pipe delivers whatever its writer wrote. So records, the song count and the stream's
+// buffer are cut at every place, and the stream refills its buffer well before an input is
+// as long as the buffer.
 //
 // The output is checked byte for byte against a plain model of the listing, which also gives
 // what must always hold: the status is 0 or 1, the summary line comes first, then whole
@@ -24,6 +31,7 @@
 
 #include "big_endian.hpp"
 #include "catalogue.hpp"
+#include "catalogue_stream.hpp"
 #include "language_table.hpp"
 #include "memory_streams.hpp"
 #include "output.hpp"
@@ -107,13 +115,43 @@ const CatalogueFile& catalogue_file() {
   return file;
 }
 
+// The catalogue in reads of at most (plan byte + 1) << shift bytes, the plan's bytes in turn.
+class ChunkedSource final : public songlist::ByteSource {
+ public:
+  ChunkedSource(std::span<const unsigned char> bytes, std::span<const std::uint8_t> plan,
+                unsigned shift)
+      : bytes_(bytes), plan_(plan), shift_(shift) {}
+
+  songlist::ReadResult read_some(std::span<unsigned char> into) override {
+    const std::size_t chunk = (std::size_t{plan_[reads_ % plan_.size()]} + 1) << shift_;
+    ++reads_;
+    const std::size_t count = std::min({into.size(), chunk, bytes_.size() - delivered_});
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(delivered_), count, into.begin());
+    delivered_ += count;
+    return {count, 0};
+  }
+
+ private:
+  std::span<const unsigned char> bytes_;
+  std::span<const std::uint8_t> plan_;
+  unsigned shift_;
+  std::size_t reads_ = 0;
+  std::size_t delivered_ = 0;
+};
+
+// Chunks of up to (255 + 1) << 9 bytes: one whole stream buffer.
+constexpr unsigned largest_shift = 9;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) {
+  if (size < 3) {
     return 0;
   }
   const char letter = letters[data[0] % letters.size()];
+  const std::size_t plan_size = std::min<std::size_t>(data[2] % 8U, size - 3);
+  const std::span<const std::uint8_t> plan(data + 3, plan_size);
+  const unsigned shift = data[2] / 8U % (largest_shift + 1);
   std::vector<unsigned char> file;
   if (data[1] % 3 != 0) {
     const songlist::CatalogueEdition& edition = songlist::edition_table[data[1] % 2];
@@ -121,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.assign(header.begin(), header.end());
     file.resize(static_cast<std::size_t>(edition.records_offset));
   }
-  file.insert(file.end(), data + 2, data + size);
+  file.insert(file.end(), data + 3 + plan_size, data + size);
 
   const auto& [fd, path] = catalogue_file();
   if (ftruncate(fd, 0) != 0 ||
@@ -133,7 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   songlist::MemorySink sink;
   songlist::OutputBuffer out(sink);
-  const int status = songlist::run(args, out);
+  int status = 0;
+  const auto language = songlist::find_language(letter);
+  if (plan.empty() || !language) {
+    status = songlist::run(args, out);
+  } else {
+    ChunkedSource source(file, plan, shift);
+    songlist::CatalogueStream stream(source);
+    status = songlist::list_catalogue(path, *language, stream, out);
+    if (!out.flush()) {
+      std::abort();  // the sink takes everything
+    }
+  }
   const Outcome expected = model(file, letter, path);
   if (status != expected.status || sink.text() != expected.output) {
     std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,

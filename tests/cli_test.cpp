@@ -100,21 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                               {"E"},
                               1,
                               "30534 songs (E), read from 0x0025e0\n@ damaged at 0x0025e0\n"},
-                      // What a text-mode stream would change: line ends, 0x1A and zero bytes.
-                      CliCase{"titles_with_line_ends_end_of_file_and_zero_bytes",
+                      // What a text-mode stream would change: line ends, 0x1A and zero bytes;
+                      // and terminal escape sequences (clear the screen, retitle the window),
+                      // which go out raw too.
+                      CliCase{"titles_with_line_ends_end_of_file_zero_bytes_and_escapes",
                               support::CatalogueBuilder::edition(second_edition)
                                   .record(0x12, 1, "a\nb")
                                   .record(0x12, 2, "\r\n")
                                   .record(0x12, 3, "\x1a after")
                                   .record(0x12, 4, "\0\n\r\x1a\0"s)
                                   .record(0x12, 5, "")
+                                  .record(0x12, 6, "\x1b[2J\x1b]0;x\x07")
                                   .raw("\x02\x12"s)  // a length below the header's
                                   .bytes(),
                               {"E"},
                               1,
                               "30926 songs (E), read from 0x002640\n"
                               "700002 a\nb\n700003 \r\n\n700004 \x1a after\n"
-                              "700005 \0\n\r\x1a\0\n700006 \n@ damaged at 0x002665\n"s}),
+                              "700005 \0\n\r\x1a\0\n700006 \n"
+                              "700007 \x1b[2J\x1b]0;x\x07\n@ damaged at 0x002673\n"s}),
     [](const auto& test_case) { return test_case.param.name; });
 
 TEST(CliUsage, WithoutArguments) {

@@ -235,6 +235,8 @@ TEST(ReadErrors, AreReportedWithTheReasonWhereverTheyHappen) {
   }
 }
 
+// The listing is shorter than the output buffer, so each of these failures is seen at the
+// final flush; the test below fails inside a listing many buffers long.
 TEST(Output, AFailedWriteMakesTheRunFail) {
   const auto songs = testing::songs_of_every_language(edition_table[0]);
   const TempFile file(testing::build_catalogue(edition_table[0], songs).bytes());
@@ -247,6 +249,45 @@ TEST(Output, AFailedWriteMakesTheRunFail) {
   TestSink usage_sink(0, EBADF);
   OutputBuffer usage_out(usage_sink);
   EXPECT_EQ(run(std::vector<const char*>{"songlist"}, usage_out), 1);
+}
+
+// A write that fails in the middle of a listing many output buffers long: every block before
+// the failing one has arrived whole, nothing is written after it, and the walk stops there, so
+// the catalogue is read at most a stream buffer past the song being written.
+TEST(Output, AWriteThatFailsInsideAListingStopsItThere) {
+  const CatalogueEdition& edition = edition_table[1];
+  std::vector<testing::Song> songs;
+  for (std::int32_t i = 0; i < edition.song_count; ++i) {
+    songs.push_back({testing::english, static_cast<std::uint16_t>(i),
+                     std::string(200, static_cast<char>('a' + i % 26))});
+  }
+  const std::string bytes = testing::build_catalogue(edition, songs).bytes();
+  const std::string expected = testing::expected_summary(edition, 'E') +
+                               testing::expected_listing(songs, *find_language('E'));
+  const std::size_t block = OutputBuffer::capacity;
+  ASSERT_GT(expected.size(), 40 * block);
+  for (const std::size_t fail_after :
+       {block / 2, 3 * block + 1000, 20 * block + 5, expected.size() / 2}) {
+    SCOPED_TRACE("fails after " + std::to_string(fail_after) + " bytes");
+    testing::TestSource source(bytes, CatalogueStream::buffer_size);
+    CatalogueStream stream(source);
+    TestSink sink(fail_after, ENOSPC);
+    OutputBuffer out(sink);
+    // Failure, seen during the listing and not only at the final flush.
+    EXPECT_EQ(list_catalogue("c.bin", *find_language('E'), stream, out), 1);
+    const std::size_t writes = sink.writes();
+    EXPECT_FALSE(out.flush());
+    EXPECT_EQ(sink.writes(), writes) << "written again after the failure";
+    // The block that failed is the one that would have crossed `fail_after`.
+    EXPECT_LE(sink.text().size(), fail_after);
+    EXPECT_GT(sink.text().size() + block, fail_after);
+    EXPECT_SAME_BYTES(sink.text(), expected.substr(0, sink.text().size()));
+    // A listed record is shorter than its line, so the records read by then end before the
+    // output made by then (what arrived and the failing block); the stream reads ahead at most
+    // one buffer.
+    EXPECT_LE(source.delivered(), static_cast<std::size_t>(edition.records_offset) +
+                                      sink.text().size() + block + CatalogueStream::buffer_size);
+  }
 }
 
 }  // namespace
