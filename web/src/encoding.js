@@ -193,8 +193,7 @@ export function decodeTitles(catalogue, songs, choice) {
   const {titleOffsets, titleSizes} = songs;
   const titles = new Array(titleOffsets.length);
   for (let song = 0; song < titles.length; song += 1) {
-    const title = decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]));
-    titles[song] = showControls(title);
+    titles[song] = showControls(decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song])));
   }
   return {encoding, titles};
 }
