@@ -142,11 +142,14 @@ function readingScore(text, encoding, nonAsciiBytes) {
 const sampleTitles = 2048;
 const sampleBytes = 8192;
 
-// The bytes of titles spread over the letter that hold a byte that is not ASCII (no other
-// title tells an encoding), each followed by a line feed; and how many bytes are not ASCII.
+// The bytes of titles spread over the letter (one every `step`, a step that visits about the
+// titles and bytes the bounds allow) that hold a byte that is not ASCII (no other title tells
+// an encoding), each followed by a line feed; and how many bytes are not ASCII.
 function sample(catalogue, songs) {
   const count = songs.titleOffsets.length;
-  const step = Math.max(1, Math.floor(count / sampleTitles));
+  let bytesInAll = 0;
+  for (let song = 0; song < count; song += 1) bytesInAll += songs.titleSizes[song];
+  const step = Math.max(1, Math.floor(count / sampleTitles), Math.floor(bytesInAll / sampleBytes));
   const picked = [];
   let size = 0;
   let nonAscii = 0;
