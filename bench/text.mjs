@@ -7,7 +7,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {launchChromium} from '../web/test/browser.mjs';
+import * as browsers from '../web/test/browser.mjs';
 import {encode, lay} from '../web/test/corpus.mjs';
 import {repository} from '../web/test/support.mjs';
 
@@ -63,7 +63,7 @@ const measure = `(catalogue, songs, query, runs) => {
 }`;
 
 const inNode = new Function(`${modules}\nreturn ${measure};`)();
-const {browser, close} = await launchChromium();
+const {browser, close} = await (browsers.launchBrowser?.('chromium') ?? browsers.launchChromium());
 const page = await browser.newPage();
 await page.goto('about:blank');
 await page.addScriptTag({content: `${modules}\nwindow.measure = ${measure};`});
