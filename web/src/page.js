@@ -63,7 +63,7 @@ export async function startPage(createModule) {
   });
 
   // The catalogue listed ({name, size, bytes}) and its listing for the letter shown
-  // ({letter, result, songs: {numbers, titles}}); null when there is none to show.
+  // ({letter, result, encoding, songs: {numbers, titles}}); null when there is none to show.
   let catalogue = null;
   let listing = null;
   // Until the user picks a letter, each catalogue opens on the letter with the most songs.
@@ -178,20 +178,27 @@ export async function startPage(createModule) {
       return;
     }
     showCounts(result.counts);
-    listing = {letter: chosenLetter(), result, songs: null};
+    listing = {letter: chosenLetter(), result, encoding: null, songs: null};
     decodeListing();
+    showListing();
   }
 
-  // Decodes the listing's titles with the encoding chosen, then shows them.
+  // Decodes the listing's titles with the encoding chosen.
   function decodeListing() {
     const {encoding, titles} = timed('decode',
       () => decodeTitles(catalogue.bytes, listing.result.songs, encodingSelect.value));
+    listing.encoding = encoding;
     listing.songs = {numbers: listing.result.songs.numbers, titles};
-    encodingUsed.textContent = titles.length > 0 ? `Titles read as ${encodingName(encoding)}.` : '';
-    shown.setSongs(listing.songs);
+  }
+
+  // Shows the decoded listing: the table, the encoding it was read in, what can be saved.
+  function showListing() {
+    const {songs} = listing;
+    encodingUsed.textContent = songs.titles.length > 0 ? `Titles read as ${encodingName(listing.encoding)}.` : '';
+    shown.setSongs(songs);
     listingSection.hidden = false;
     for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = false;
-    downloadListing.textContent = `Download listing (all ${songCount(titles.length)})`;
+    downloadListing.textContent = `Download listing (all ${songCount(songs.titles.length)})`;
     timed('table', showSongs);
     // What Search compares with is made once the first rows are on screen, for this listing:
     // by then another may be shown, or none.
@@ -211,7 +218,11 @@ export async function startPage(createModule) {
     shown.search(search.value);
     if (listing) showSongs();
   });
-  encodingSelect.addEventListener('change', () => { if (listing) decodeListing(); });
+  encodingSelect.addEventListener('change', () => {
+    if (!listing) return;
+    decodeListing();
+    showListing();
+  });
 
   watchCatalogueChoice({
     fileInput: element('catalogue'),

@@ -29,15 +29,19 @@ export class ShownSongs {
     return this.texts;
   }
 
+  // Keeps the sort, and once there are songs, sorts them.
   sortBy(key, direction) {
     this.sort = {key, direction};
+    if (!this.songs) return;
     this.sorted = songOrder(this.songs, key, direction);
     this.matches = null;
     this.search(this.query);
   }
 
+  // Keeps `query`, and once there are songs, finds those it matches.
   search(query) {
     this.query = query;
+    if (!this.songs) return;
     const key = searchKey(query);
     if (key === '') {
       this.matches = null;

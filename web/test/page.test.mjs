@@ -177,6 +177,10 @@ for (const engine of tested) {
       const options = await page.$$eval('#encoding option', (all) => all.map((option) => [option.value, option.textContent]));
       assert.deepEqual(options, [['auto', 'auto'], ...encodings.map(({label, name}) => [label, name])]);
       assert.deepEqual(await listingState(), nothingListed);
+      // Search and sort before any catalogue is shown wait for one.
+      await page.type('#search', 'zz');
+      assert.deepEqual(problems, []);
+      await setSearch('');
     });
 
     test('before a letter is picked, each catalogue opens on its letter with the most songs', async () => {
