@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ namespace detail {
 using WordList = std::array<std::string_view, 8>;
 
 // Words to make titles from, one list for each row of the language table, in table order.
-inline constexpr std::array<WordList, 8> words_by_language{{
+inline constexpr WordList words_by_language[] = {
     {"月亮", "代表", "我的", "心", "甜蜜蜜", "小城", "故事", "天涯"},
     {"moon", "river", "dancing", "heart", "midnight", "summer", "highway", "stars"},
     {"la", "nuit", "étoile", "chanson", "cœur", "été", "rivière", "mémoire"},
@@ -32,7 +33,9 @@ inline constexpr std::array<WordList, 8> words_by_language{{
     {"la", "noche", "corazón", "canción", "mañana", "sueño", "río", "estrella"},
     {"em", "mùa", "thu", "hà", "nội", "trăng", "sông", "nhớ"},
     {"five", "takes", "encore", "medley", "remix", "live", "version", "duet"},
-}};
+};
+static_assert(std::size(words_by_language) == language_table.size(),
+              "one word list for each row of the language table");
 
 // A small fixed linear congruential generator: the demo must be the same on every machine.
 class Generator {

@@ -66,9 +66,9 @@ void write_listing_line(OutputBuffer& out, const Song& song) {
   append_line(out, song.number, song.title);
 }
 
-WalkResult list_songs(CatalogueStream& stream, std::int32_t song_count,
+WalkResult list_songs(CatalogueStream& stream, const CatalogueEdition& edition,
                       const LanguageEntry& language, OutputBuffer& out) {
-  return walk_songs(stream, song_count, language, [&out](const Song& song) {
+  return walk_songs(stream, edition, language, [&out](const Song& song) {
     append_line(out, song.number, song.title);
     return !out.failed();
   });

@@ -13,21 +13,6 @@ const utf8 = new TextDecoder();
 const byteCount = new Intl.NumberFormat('en');
 const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
 
-// The module's result with its messages apart from its listing lines (head and tail) and its
-// songs as three arrays (numbers, title offsets, title sizes), from a module that gives the
-// messages in one piece and the songs as triples.
-function listingParts(result) {
-  if (result.head) return result;
-  const count = result.songs.length / 3;
-  const songs = {numbers: new Uint32Array(count), titleOffsets: new Uint32Array(count), titleSizes: new Uint32Array(count)};
-  for (let song = 0; song < count; song += 1) {
-    songs.numbers[song] = result.songs[3 * song];
-    songs.titleOffsets[song] = result.songs[3 * song + 1];
-    songs.titleSizes[song] = result.songs[3 * song + 2];
-  }
-  return {...result, head: result.messages, tail: new Uint8Array(0), songs};
-}
-
 // Runs `step`, measured as `name` (performance.getEntriesByType('measure')): the page
 // benchmark says where the time goes with these.
 function timed(name, step) {
@@ -148,12 +133,12 @@ export async function startPage(createModule) {
   // Lists `opened` for the letter to show: the one chosen, or before the user picks one, the
   // one with the most songs.
   function listCatalogue(opened) {
-    const result = listingParts(core.list(opened.bytes, opened.name, chosenLetter()));
+    const result = core.list(opened.bytes, opened.name, chosenLetter());
     if (letterPicked || !result.counted) return result;
     const most = result.counts.indexOf(Math.max(...result.counts));
     if (core.letters[most] === chosenLetter()) return result;
     checkLetter(core.letters[most]);
-    return listingParts(core.list(opened.bytes, opened.name, core.letters[most]));
+    return core.list(opened.bytes, opened.name, core.letters[most]);
   }
 
   // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
