@@ -485,7 +485,8 @@ for (const engine of tested) {
     test('a title cut on a narrow screen shows whole when its row is clicked or tapped', async () => {
       const long = `${'a long title of many words '.repeat(8)}end`;
       await chooseLetter('E');
-      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: long}, {code: codes.E, index: 1, title: 'short'}]), 'long.bin');
+      const shorts = Array.from({length: 80}, (_, index) => ({code: codes.E, index: index + 1, title: `short ${index}`}));
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: long}, ...shorts]), 'long.bin');
       await page.setViewport({width: 400, height: 800});
       try {
         const cell = () => page.$eval('#songs tbody tr.song td:last-child', (td) =>
@@ -507,8 +508,10 @@ for (const engine of tested) {
         assert.equal(whole.cut, false);
         assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
         // It stays whole when the rows are drawn again; another click cuts it again.
-        await page.$eval('#scroller', (scroller) => scroller.dispatchEvent(new Event('scroll')));
-        await pause(50);
+        for (const top of [2000, 0]) {
+          await page.$eval('#scroller', (scroller, to) => { scroller.scrollTop = to; }, top);
+          await pause(100);
+        }
         assert.equal((await cell()).cut, false);
         await tap();
         assert.equal((await cell()).cut, true);
