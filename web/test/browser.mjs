@@ -1,25 +1,73 @@
-// Debian's Chromium, headless and cut off from everything, for the page test and the page
-// benchmark. Never downloads a browser: puppeteer-core only drives the one installed.
+// Debian's Chromium and Firefox ESR, headless and cut off from everything, for the browser tests
+// and the page benchmark. Never downloads a browser: puppeteer-core only drives those installed
+// (Chromium through the DevTools protocol, Firefox through WebDriver BiDi).
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+export const engines = ['chromium', 'firefox'];
 
-export async function launchChromium() {
-  const profile = mkdtempSync(join(tmpdir(), 'songlist-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  // The sandbox cannot start as root; anyone else keeps it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath, headless: true, args,
-    userDataDir: profile});
+export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+export const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
+
+// Firefox reaches out for updates, telemetry, blocklists and captive portals unless told not to;
+// these prefs come on top of puppeteer's own, which already turn most of that off. A proxy that
+// goes nowhere catches anything else that would leave the machine (file:// never uses it).
+const firefoxPrefs = {
+  'app.update.enabled': false,
+  'browser.safebrowsing.malware.enabled': false,
+  'browser.safebrowsing.phishing.enabled': false,
+  'extensions.blocklist.enabled': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'network.dns.disablePrefetch': true,
+  'network.http.speculative-parallel-limit': 0,
+  'network.prefetch-next': false,
+  'network.proxy.type': 1,
+  'network.proxy.http': '127.0.0.1',
+  'network.proxy.http_port': 9,
+  'network.proxy.ssl': '127.0.0.1',
+  'network.proxy.ssl_port': 9,
+  'network.proxy.no_proxies_on': '',
+  'network.proxy.allow_hijacking_localhost': true,
+  'toolkit.telemetry.enabled': false,
+  'datareporting.healthreport.uploadEnabled': false,
+};
+
+function launchOptions(engine, profile) {
+  if (engine === 'chromium') {
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    // The sandbox cannot start as root; anyone else keeps it.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    return {browser: 'chrome', executablePath: chromiumPath, headless: true, args, userDataDir: profile};
+  }
+  if (engine === 'firefox') {
+    return {browser: 'firefox', executablePath: firefoxPath, headless: true, userDataDir: profile,
+      extraPrefsFirefox: firefoxPrefs};
+  }
+  throw new Error(`no such engine: ${engine}`);
+}
+
+// Starts `engine` (one of `engines`) with a profile folder of its own, removed by close().
+export async function launchBrowser(engine) {
+  const profile = mkdtempSync(join(tmpdir(), `songlist-${engine}-`));
+  let browser;
+  try {
+    browser = await puppeteer.launch(launchOptions(engine, profile));
+  } catch (error) {
+    rmSync(profile, {recursive: true, force: true});
+    throw error;
+  }
   return {
     browser,
+    engine,
     async close() {
       await browser.close();
       rmSync(profile, {recursive: true, force: true});
     },
   };
 }
+
+export const launchChromium = () => launchBrowser('chromium');
