@@ -1,28 +1,32 @@
 // The page's speed on the largest catalogue (30926 records of 255 bytes, all E), in headless
-// Chromium: from choosing the file, with E already chosen, to the first rows on screen; and
-// from a keystroke in Search to the rows updated on screen. Needs the web build and
-// `npm ci` in web/ (see the README, "In the browser").
+// Chromium: from choosing the file to the first rows on screen, and from a keystroke in Search
+// to the rows updated on screen; then where the time of the first goes: the page's own
+// measures of each step, and detection, decoding and folding timed apart in node (the same
+// engine, V8). Needs the web build and `npm ci` in web/ (see the README, "In the browser").
 //
 //   node bench/page.mjs            RUNS=31 node bench/page.mjs for more runs
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {launchChromium} from '../web/test/browser.mjs';
-import {largestCatalogue, pagePath} from '../web/test/support.mjs';
+import {loadCore} from '../web/src/core.js';
+import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
+import {matchingSongs, searchTexts} from '../web/src/search.js';
+import {launchBrowser} from '../web/test/browser.mjs';
+import {largestCatalogue, modulePath, pagePath} from '../web/test/support.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const folder = mkdtempSync(join(tmpdir(), 'songlist-bench-'));
 const file = join(folder, 'largest.cat');
-writeFileSync(file, largestCatalogue());
+const catalogue = largestCatalogue();
+writeFileSync(file, catalogue);
 
-const {browser, close} = await launchChromium();
+const {browser, close} = await launchBrowser('chromium');
 const page = await browser.newPage();
 await page.setViewport({width: 1100, height: 900});
-await page.goto(pathToFileURL(pagePath).href);
-await page.waitForSelector('html[data-ready]');
-await page.click('input[name="language"][value="E"]');
+const pageUrl = pathToFileURL(pagePath).href;
 
 // Resolves, in the page, with the milliseconds from `start` (an event on `target`, seen before
 // the page's own handlers) to the first frame painted after the rows changed to what `done`
@@ -47,28 +51,55 @@ function armTimer(target, start, done) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const report = (what, values) => console.log(`| ${what} | ${median(values).toFixed(1)} | ${Math.max(...values).toFixed(1)} | ${values.length} |`);
+const row = (what, values) => `| ${what} | ${median(values).toFixed(1)} | ${Math.max(...values).toFixed(1)} |`;
+const listed = () => document.querySelector('[role="status"]').textContent.startsWith('30926') &&
+  document.querySelectorAll('#songs tbody tr.song').length > 0;
 
-const input = await page.$('input[type="file"]');
-const opened = [];
-for (let run = 0; run < runs + 1; run += 1) {
+// Chooses the largest catalogue; returns the time to its rows on screen and the page's measures.
+async function chooseLargest() {
   await page.click('#demo'); // another catalogue in between, so that each choice lists anew
   await page.waitForFunction(() => document.querySelector('[role="status"]').textContent.startsWith('30534'));
-  await armTimer('html', 'change', () => document.querySelector('[role="status"]').textContent.startsWith('30926') &&
-    document.querySelectorAll('#songs tbody tr.song').length > 0);
-  await input.uploadFile(file);
+  await armTimer('html', 'change', listed);
+  await (await page.$('input[type="file"]')).uploadFile(file);
   const took = await page.evaluate(() => window.benchResult);
-  if (run > 0) opened.push(took); // the first run warms the page up
+  const steps = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('measure')
+    .map((measure) => [measure.name, measure.duration])));
+  return {took, steps};
+}
+
+// A first load: no letter picked, the page lists for the first letter, then for the largest.
+const firstLoad = [];
+for (let run = 0; run < runs + 1; run += 1) {
+  await page.goto(pageUrl);
+  await page.waitForSelector('html[data-ready]');
+  await armTimer('html', 'change', listed);
+  await (await page.$('input[type="file"]')).uploadFile(file);
+  const took = await page.evaluate(() => window.benchResult);
+  if (run > 0) firstLoad.push(took); // the first run warms the page up
+}
+
+await page.goto(pageUrl);
+await page.waitForSelector('html[data-ready]');
+await page.click('input[name="language"][value="E"]');
+const opened = [];
+const steps = {};
+for (let run = 0; run < runs + 1; run += 1) {
+  const {took, steps: measured} = await chooseLargest();
+  if (run === 0) continue;
+  opened.push(took);
+  for (const [name, duration] of Object.entries(measured)) (steps[name] ??= []).push(duration);
 }
 const rowsInDocument = await page.$$eval('#songs tbody tr', (rows) => rows.length);
 
 await new Promise((resolve) => setTimeout(resolve, 200));
-const keystrokes = {first: [], narrowing: [], widening: []};
+const strokes = [['first', 'q'], ['narrowing', 'q'], ['widening', 'Backspace'], ['cleared', 'Backspace'],
+  ['digit', '7']];
+const keystrokes = Object.fromEntries(strokes.map(([kind]) => [kind, []]));
 const matched = {};
 for (let run = 0; run < runs + 1; run += 1) {
   await page.$eval('#search', (search) => { search.value = ''; search.dispatchEvent(new Event('input')); });
   await page.focus('#search');
-  for (const [kind, key] of [['first', 'q'], ['narrowing', 'q'], ['widening', 'Backspace']]) {
+  for (const [kind, key] of strokes) {
     await armTimer('html', 'keydown', () => true);
     await page.keyboard.press(key);
     const took = await page.evaluate(() => window.benchResult);
@@ -79,13 +110,54 @@ for (let run = 0; run < runs + 1; run += 1) {
 await close();
 rmSync(folder, {recursive: true, force: true});
 
+// The steps of decoding and searching apart, in node on the same bytes.
+const core = await loadCore(createRequire(import.meta.url)(modulePath));
+const timedInNode = (step) => {
+  const times = [];
+  let value;
+  for (let run = 0; run < runs + 1; run += 1) {
+    const start = performance.now();
+    value = step();
+    if (run > 0) times.push(performance.now() - start);
+  }
+  return {times, value};
+};
+const {value: result} = timedInNode(() => core.list(catalogue, 'largest.cat', 'E'));
+const nodeSteps = {
+  'listing (the module)': timedInNode(() => core.list(catalogue, 'largest.cat', 'E')).times,
+  'detection (detectEncoding)': timedInNode(() => detectEncoding(catalogue, result.songs)).times,
+  'decoding, encoding chosen': timedInNode(() => decodeTitles(catalogue, result.songs, 'utf-8')).times,
+  'decoding with auto (detection included)': timedInNode(() => decodeTitles(catalogue, result.songs, 'auto')).times,
+};
+const {titles} = decodeTitles(catalogue, result.songs, 'auto');
+const folded = timedInNode(() => searchTexts(result.songs.numbers, titles));
+nodeSteps['folding every title (searchTexts)'] = folded.times;
+nodeSteps['one search among them all, "q"'] = timedInNode(() => matchingSongs(folded.value, 'q')).times;
+
 console.log(`The page on the largest catalogue, headless Chromium, ${runs} runs after a warm-up`);
 console.log('');
-console.log('| from … to the rows on screen | median ms | slowest ms | runs |');
-console.log('|---|---|---|---|');
-report('choosing the file (E chosen)', opened);
-report(`first keystroke in Search, "q" (${matched.first})`, keystrokes.first);
-report(`a keystroke that narrows, "qq" (${matched.narrowing})`, keystrokes.narrowing);
-report(`Backspace that widens, "q" (${matched.widening})`, keystrokes.widening);
+console.log('| from … to the rows on screen | median ms | slowest ms |');
+console.log('|---|---|---|');
+console.log(row('choosing the file, `E` already chosen', opened));
+console.log(row('choosing the file on a first load (no letter picked yet)', firstLoad));
+console.log(row(`first keystroke in Search: \`q\` (${matched.first})`, keystrokes.first));
+console.log(row(`a keystroke that narrows: \`qq\` (${matched.narrowing})`, keystrokes.narrowing));
+console.log(row(`Backspace that widens again: \`q\` (${matched.widening})`, keystrokes.widening));
+console.log(row(`Backspace that clears the search (${matched.cleared})`, keystrokes.cleared));
+console.log(row(`a digit: \`7\` (${matched.digit})`, keystrokes.digit));
+console.log('');
+console.log('Where the time of choosing the file goes, as the page measures its steps:');
+console.log('');
+console.log('| step | median ms |');
+console.log('|---|---|');
+for (const [name, times] of Object.entries(steps)) console.log(`| ${name} | ${median(times).toFixed(1)} |`);
+const measured = ['read', 'list', 'decode', 'table'].reduce((sum, name) => sum + median(steps[name] ?? [0]), 0);
+console.log(`| the rest: the event, style, layout and the first paint | ${(median(opened) - measured).toFixed(1)} |`);
+console.log('');
+console.log('The same steps apart, in node:');
+console.log('');
+console.log('| step | median ms |');
+console.log('|---|---|');
+for (const [name, times] of Object.entries(nodeSteps)) console.log(`| ${name} | ${median(times).toFixed(1)} |`);
 console.log('');
 console.log(`Table rows in the document with 30926 songs listed: ${rowsInDocument}, two of them spacers.`);

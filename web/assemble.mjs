@@ -19,23 +19,54 @@ const template = readFileSync(args.find((path) => path.endsWith('.html')), 'utf8
 const style = readFileSync(args.find((path) => path.endsWith('.css')), 'utf8');
 const scripts = args.filter((path) => path.endsWith('.js'));
 
-// The page's modules become one module script: their imports of each other are dropped and
-// their exports made plain declarations. Only that plain form is allowed, so nothing else can
-// slip through unchanged.
+// The page's modules become one module script, each in a scope of its own as a module has: an
+// import of another page module reads that module's exports, and each module comes after those
+// it imports. Only that plain form of import and export is allowed, so nothing else can slip
+// through unchanged.
+const importLine = /^import \{([\w\s,]+)\} from '\.\/([\w-]+)\.js';$/;
+const exportLine = /^export ((?:async )?function\*? |const |let |class )(\w+)/;
+const moduleName = (file) => `module_${file.replace(/\W/g, '_')}`;
+
 function inlineModule(path) {
+  const imports = [];
+  const exports = [];
   const lines = readFileSync(path, 'utf8').split('\n').map((line) => {
-    if (/^import \{[\w\s,]+\} from '\.\/[\w-]+\.js';$/.test(line)) return '';
-    return line.replace(/^export (?=(async )?function |const |let |class )/, '');
+    const imported = importLine.exec(line);
+    if (imported) {
+      imports.push(imported[2]);
+      return `const {${imported[1]}} = ${moduleName(imported[2])};`;
+    }
+    const exported = exportLine.exec(line);
+    if (exported) exports.push(exported[2]);
+    return line.replace(/^export /, '');
   });
   const left = lines.find((line) => /^\s*(import|export)\b/.test(line));
   if (left !== undefined) throw new Error(`${basename(path)}: cannot inline "${left}"`);
-  return `// ${basename(path)}\n${lines.join('\n')}`;
+  const name = basename(path, '.js');
+  const text = `// ${basename(path)}\nconst ${moduleName(name)} = (() => {\n${lines.join('\n')}\nreturn {${exports.join(', ')}};\n})();`;
+  return {name, imports, text};
 }
+
+// The modules, each after those it imports.
+const modules = new Map(scripts.map(inlineModule).map((module) => [module.name, module]));
+const ordered = [];
+const placing = new Set();
+function place(module) {
+  if (ordered.includes(module)) return;
+  if (placing.has(module.name)) throw new Error(`${module.name}.js imports itself through others`);
+  placing.add(module.name);
+  for (const imported of module.imports) {
+    if (!modules.has(imported)) throw new Error(`${module.name}.js imports ${imported}.js, which is not given`);
+    place(modules.get(imported));
+  }
+  ordered.push(module);
+}
+for (const module of modules.values()) place(module);
 
 const script = [
   `// songlist_module.js: the core, compiled to WebAssembly by emscripten\n${readFileSync(modulePath, 'utf8')}`,
-  ...scripts.map(inlineModule),
-  'startPage(createSonglistModule);\n',
+  ...ordered.map((module) => module.text),
+  `${moduleName('page')}.startPage(createSonglistModule);\n`,
 ].join('\n');
 for (const [what, text] of [['script', script], ['style', style]]) {
   if (/<\/(script|style)/i.test(text)) throw new Error(`the ${what} holds a closing tag`);

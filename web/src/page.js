@@ -1,19 +1,48 @@
-// The page: a catalogue chosen or dropped, a language, the listing as a table that puts on
-// screen only the rows in view, search, downloads and the printed songbook.
+// The page: a catalogue chosen, dropped or the demo, listed for one language by the tool's
+// core; its titles decoded, searched and sorted in the table; what is shown saved or printed.
+import {watchCatalogueChoice} from './catalogue_choice.js';
 import {loadCore} from './core.js';
-import {csvText, decodeTitles, matchingSongs, searchTexts} from './titles.js';
+import {csvText} from './csv.js';
+import {saveFile} from './downloads.js';
+import {decodeTitles, encodings} from './encoding.js';
+import {ShownSongs} from './shown_songs.js';
+import {SongTable} from './song_table.js';
+import {fillSongbook} from './songbook.js';
 
-// Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
-// before the next frame draws the new ones.
-const overscan = 8;
-// The height of a row until the first row drawn is measured: the style's --row-height, 1.75rem
-// at the default 16px font size.
-const assumedRowHeight = 28;
+const utf8 = new TextDecoder();
+const byteCount = new Intl.NumberFormat('en');
+const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
+
+// The module's result with its messages apart from its listing lines (head and tail) and its
+// songs as three arrays (numbers, title offsets, title sizes), from a module that gives the
+// messages in one piece and the songs as triples.
+function listingParts(result) {
+  if (result.head) return result;
+  const count = result.songs.length / 3;
+  const songs = {numbers: new Uint32Array(count), titleOffsets: new Uint32Array(count), titleSizes: new Uint32Array(count)};
+  for (let song = 0; song < count; song += 1) {
+    songs.numbers[song] = result.songs[3 * song];
+    songs.titleOffsets[song] = result.songs[3 * song + 1];
+    songs.titleSizes[song] = result.songs[3 * song + 2];
+  }
+  return {...result, head: result.messages, tail: new Uint8Array(0), songs};
+}
+
+// Runs `step`, measured as `name` (performance.getEntriesByType('measure')): the page
+// benchmark says where the time goes with these.
+function timed(name, step) {
+  const start = performance.now();
+  try {
+    return step();
+  } finally {
+    performance.measure(name, {start});
+  }
+}
 
 export async function startPage(createModule) {
   const core = await loadCore(createModule);
   const element = (id) => document.getElementById(id);
-  const fileInput = element('catalogue');
+  const shownCatalogue = element('shown-catalogue');
   const status = element('status');
   const languages = element('languages');
   const encodingSelect = element('encoding');
@@ -21,22 +50,27 @@ export async function startPage(createModule) {
   const search = element('search');
   const matches = element('matches');
   const listingSection = element('listing');
-  const scroller = element('scroller');
-  const table = element('songs');
-  const tbody = table.tBodies[0];
   const downloadListing = element('download-listing');
   const downloadCsv = element('download-csv');
+  const printButton = element('print');
   const songbook = element('songbook');
 
-  // The catalogue shown: its name and bytes; the listing of the chosen letter.
-  let catalogue = null;
-  let listing = null; // {result, numbers, titles, encoding, texts}
-  let shown = null;   // indexes of the songs that Search matches, in file order; null: every song
-  let lastQuery = ''; // the query that `shown` matches
-  let rowHeight = 0;
+  const shown = new ShownSongs();
+  const table = new SongTable(element('scroller'), element('songs'), (key, direction) => {
+    shown.sortBy(key, direction);
+    table.showSort(key, direction);
+    showSongs();
+  });
 
-  // One radio per letter, in table order; the first is chosen until the user picks another.
-  const countLabels = []; // in table order, as the counts are
+  // The catalogue listed ({name, size, bytes}) and its listing for the letter shown
+  // ({letter, result, songs: {numbers, titles}}); null when there is none to show.
+  let catalogue = null;
+  let listing = null;
+  // Until the user picks a letter, each catalogue opens on the letter with the most songs.
+  let letterPicked = false;
+
+  // One radio per letter, in table order, with its number of songs.
+  const countLabels = [];
   for (const [row, letter] of core.letters.entries()) {
     const id = `language-${row}`;
     const radio = Object.assign(document.createElement('input'),
@@ -46,9 +80,18 @@ export async function startPage(createModule) {
     label.append(letter, count);
     countLabels.push(count);
     languages.append(radio, label);
-    radio.addEventListener('change', () => relist());
+    // A click picks the letter even when it is already the one checked.
+    radio.addEventListener('click', () => { letterPicked = true; });
+    radio.addEventListener('change', () => {
+      letterPicked = true;
+      if (catalogue) showCatalogue(catalogue);
+    });
   }
   const chosenLetter = () => languages.querySelector('input:checked').value;
+  const checkLetter = (letter) => { languages.querySelector(`input[value="${letter}"]`).checked = true; };
+
+  for (const {label, name} of encodings) encodingSelect.append(new Option(name, label));
+  const encodingName = (label) => encodings.find((encoding) => encoding.label === label)?.name ?? label;
 
   function showCounts(counts) {
     for (const [row, label] of countLabels.entries()) label.textContent = counts ? ` (${counts[row]})` : '';
@@ -59,224 +102,149 @@ export async function startPage(createModule) {
     status.classList.toggle('failed', failed);
   }
 
+  function nameCatalogue(name, size) {
+    shownCatalogue.textContent = size === null ? `Catalogue: ${name}` : `Catalogue: ${name} (${byteCount.format(size)} bytes)`;
+  }
+
+  // No listing to show: only the status says why.
+  function hideListing() {
+    listing = null;
+    showCounts(null);
+    listingSection.hidden = true;
+    matches.textContent = '';
+    encodingUsed.textContent = '';
+    for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = true;
+    downloadCsv.textContent = 'Download CSV';
+    printButton.textContent = 'Print songbook';
+    downloadListing.textContent = 'Download listing';
+  }
+
   // The tool's message for a file it cannot read, with the browser's or the module's reason;
   // nothing of the file is kept.
   function showReadFailure(name, error) {
     catalogue = null;
-    listing = null;
-    showCounts(null);
+    hideListing();
     showStatus(`${name} cannot be read (${error.message || error.name})`, true);
-    listingSection.hidden = true;
-    matches.textContent = '';
-    encodingUsed.textContent = '';
-    downloadListing.disabled = downloadCsv.disabled = true;
   }
 
   // Reads of files chosen one after the other may end out of order: the last chosen wins.
   let lastOpened = 0;
-  async function open(name, readBytes) {
+  async function open(name, size, readBytes) {
     const ticket = ++lastOpened;
+    nameCatalogue(name, size);
+    performance.clearMeasures();
+    const started = performance.now();
     let bytes;
     try {
       bytes = await readBytes();
+      performance.measure('read', {start: started});
     } catch (error) {
       if (ticket === lastOpened) showReadFailure(name, error);
       return;
     }
-    if (ticket === lastOpened) listAndShow({name, bytes});
+    if (ticket === lastOpened) showCatalogue({name, size, bytes});
   }
 
-  // Lists `opened` (a catalogue's name and bytes) for the chosen letter, one pass of the core,
-  // and shows it. It becomes the catalogue shown only once it is listed, so that a failure
-  // leaves no mix of the old listing and the new bytes.
-  function listAndShow(opened) {
+  // Lists `opened` for the letter to show: the one chosen, or before the user picks one, the
+  // one with the most songs.
+  function listCatalogue(opened) {
+    const result = listingParts(core.list(opened.bytes, opened.name, chosenLetter()));
+    if (letterPicked || !result.counted) return result;
+    const most = result.counts.indexOf(Math.max(...result.counts));
+    if (core.letters[most] === chosenLetter()) return result;
+    checkLetter(core.letters[most]);
+    return listingParts(core.list(opened.bytes, opened.name, core.letters[most]));
+  }
+
+  // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
+  // shown only once it is listed, so that a failure leaves no mix of the old listing and the
+  // new bytes.
+  function showCatalogue(opened) {
     let result;
     try {
-      result = core.list(opened.bytes, opened.name, chosenLetter());
+      result = timed('list', () => listCatalogue(opened));
     } catch (error) {
       showReadFailure(opened.name, error);
       return;
     }
     catalogue = opened;
-    const lines = new TextDecoder().decode(result.messages).replace(/\n$/, '');
-    showStatus(lines, result.status !== 0);
-    showCounts(result.counted ? result.counts : null);
-    const numbers = new Uint32Array(result.songs.length / 3);
-    for (let song = 0; song < numbers.length; song += 1) numbers[song] = result.songs[3 * song];
-    listing = {result, numbers, heading: lines.split('\n')[0]};
-    decode();
-    downloadListing.disabled = downloadCsv.disabled = false;
+    const messages = new Uint8Array(result.head.length + result.tail.length);
+    messages.set(result.head);
+    messages.set(result.tail, result.head.length);
+    showStatus(utf8.decode(messages).replace(/\n$/, ''), result.status !== 0);
+    // Without a summary line (an unknown or empty file) the message stands alone.
+    if (!result.counted) {
+      hideListing();
+      return;
+    }
+    showCounts(result.counts);
+    listing = {letter: chosenLetter(), result, songs: null};
+    decodeListing();
   }
 
-  // Lists the catalogue shown again, for the letter now chosen.
-  function relist() {
-    if (catalogue) listAndShow(catalogue);
-  }
-
-  // Decodes the titles with the chosen encoding, then shows the rows that Search matches.
-  function decode() {
-    const choice = encodingSelect.value;
-    const {encoding, titles} = decodeTitles(catalogue.bytes, listing.result.songs, choice);
-    listing.titles = titles;
-    listing.texts = null;
-    encodingUsed.textContent = choice === 'auto' && titles.length > 0 ? `Titles read as ${encoding}.` : '';
-    shown = null; // the last matches are of other titles: Search looks among them all
+  // Decodes the listing's titles with the encoding chosen, then shows them.
+  function decodeListing() {
+    const {encoding, titles} = timed('decode',
+      () => decodeTitles(catalogue.bytes, listing.result.songs, encodingSelect.value));
+    listing.songs = {numbers: listing.result.songs.numbers, titles};
+    encodingUsed.textContent = titles.length > 0 ? `Titles read as ${encodingName(encoding)}.` : '';
+    shown.setSongs(listing.songs);
     listingSection.hidden = false;
-    filter();
-    // The search texts are made once the first rows are on screen, for this listing: by then
-    // another may be shown, or none.
-    const decoded = listing;
-    setTimeout(() => searchTextsOf(decoded));
+    for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = false;
+    downloadListing.textContent = `Download listing (all ${songCount(titles.length)})`;
+    timed('table', showSongs);
+    // What Search compares with is made once the first rows are on screen, for this listing:
+    // by then another may be shown, or none.
+    setTimeout(() => timed('search texts', () => shown.prepareSearch()));
   }
 
-  function searchTextsOf(of) {
-    if (of && !of.texts) of.texts = searchTexts(of.numbers, of.titles);
-    return of.texts;
+  // Shows the songs that Search matches, in the order sorted; the CSV and the songbook hold
+  // the same songs.
+  function showSongs() {
+    table.show(listing.songs, shown.order());
+    matches.textContent = `${shown.count} of ${shown.total} songs match`;
+    downloadCsv.textContent = `Download CSV (${songCount(shown.count)})`;
+    printButton.textContent = `Print songbook (${songCount(shown.count)})`;
   }
 
-  function filter() {
-    const query = search.value;
-    const total = listing.titles.length;
-    if (query === '') {
-      shown = null;
-    } else {
-      const narrower = shown !== null && query.toLowerCase().includes(lastQuery.toLowerCase());
-      shown = matchingSongs(searchTextsOf(listing), query, narrower ? shown : undefined);
-    }
-    lastQuery = query;
-    const count = shown ? shown.length : total;
-    matches.textContent = `${count} of ${total} songs match`;
-    table.setAttribute('aria-rowcount', String(count + 1));
-    scroller.scrollTop = 0;
-    render();
-  }
-
-  const rowCount = () => (shown ? shown.length : listing.titles.length);
-  const songAt = (row) => (shown ? shown[row] : row);
-
-  // A song's row: its number and its title as shown; the table's and the songbook's.
-  function songRow(song) {
-    const tr = document.createElement('tr');
-    const number = document.createElement('td');
-    number.className = 'number';
-    number.textContent = String(listing.numbers[song]);
-    const title = document.createElement('td');
-    title.textContent = listing.titles[song];
-    tr.append(number, title);
-    return tr;
-  }
-
-  // The table's row for a song at `row` among those shown; its whole title also as a tooltip,
-  // since a long one is cut.
-  function tableRow(song, row) {
-    const tr = songRow(song);
-    tr.className = 'song';
-    tr.setAttribute('aria-rowindex', String(row + 2));
-    tr.cells[1].title = listing.titles[song];
-    return tr;
-  }
-
-  function spacer(height) {
-    const tr = document.createElement('tr');
-    tr.setAttribute('aria-hidden', 'true');
-    const td = document.createElement('td');
-    td.className = 'spacer';
-    td.colSpan = 2;
-    td.style.height = `${height}px`;
-    tr.append(td);
-    return tr;
-  }
-
-  // Puts on screen the rows in view, and a spacer for all those above and below.
-  function render() {
-    if (!listing) return;
-    const total = rowCount();
-    const height = rowHeight || assumedRowHeight;
-    const headerHeight = table.tHead.offsetHeight;
-    const top = Math.max(0, scroller.scrollTop - headerHeight);
-    const first = Math.max(0, Math.floor(top / height) - overscan);
-    const last = Math.min(total, Math.ceil((top + scroller.clientHeight) / height) + overscan);
-    const rows = document.createDocumentFragment();
-    rows.append(spacer(first * height));
-    for (let row = first; row < last; row += 1) rows.append(tableRow(songAt(row), row));
-    rows.append(spacer((total - last) * height));
-    tbody.replaceChildren(rows);
-    if (!rowHeight && last > first) {
-      rowHeight = tbody.rows[1].getBoundingClientRect().height || assumedRowHeight;
-      if (rowHeight !== height) render();
-    }
-  }
-
-  let renderQueued = false;
-  scroller.addEventListener('scroll', () => {
-    if (renderQueued) return;
-    renderQueued = true;
-    requestAnimationFrame(() => { renderQueued = false; render(); });
+  search.addEventListener('input', () => {
+    shown.search(search.value);
+    if (listing) showSongs();
   });
-  addEventListener('resize', () => render());
+  encodingSelect.addEventListener('change', () => { if (listing) decodeListing(); });
 
-  search.addEventListener('input', () => { if (listing) filter(); });
-  encodingSelect.addEventListener('change', () => { if (listing) decode(); });
-
-  // Reads no more of a file than can change the listing: a huge file costs no more than the
-  // largest catalogue.
-  const readFile = async (file) => new Uint8Array(await file.slice(0, core.sizeLimit).arrayBuffer());
-  fileInput.addEventListener('change', () => {
-    const file = fileInput.files[0];
-    if (file) open(file.name, () => readFile(file));
-  });
-  element('demo').addEventListener('click', () => {
-    fileInput.value = '';
-    open(core.demoName, async () => core.demo());
+  watchCatalogueChoice({
+    fileInput: element('catalogue'),
+    demoButton: element('demo'),
+    demo: {name: core.demoName, bytes: () => core.demo()},
+    limit: core.sizeLimit,
+    open,
   });
 
-  // A drop anywhere on the page opens the first file dropped.
-  addEventListener('dragover', (event) => {
-    if (![...event.dataTransfer.types].includes('Files')) return;
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-    document.body.classList.add('dragging');
-  });
-  addEventListener('dragleave', (event) => {
-    if (!event.relatedTarget) document.body.classList.remove('dragging');
-  });
-  addEventListener('drop', (event) => {
-    document.body.classList.remove('dragging');
-    const file = event.dataTransfer.files[0];
-    if (!file) return;
-    event.preventDefault();
-    open(file.name, () => readFile(file));
-  });
-
-  // Saving: the tool's own bytes, and the CSV of every song of the letter.
-  function save(bytes, type, fileName) {
-    const url = URL.createObjectURL(new Blob([bytes], {type}));
-    const link = Object.assign(document.createElement('a'), {href: url, download: fileName});
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60_000);
-  }
-  const baseName = () => `${catalogue.name.replace(/\.[^.]*$/, '') || catalogue.name}-${chosenLetter()}`;
+  const baseName = () => `${catalogue.name.replace(/\.[^.]*$/, '') || catalogue.name}-${listing.letter}`;
+  const order = () => shown.order() ?? Array.from(listing.songs.titles.keys());
   downloadListing.addEventListener('click', () => {
-    if (listing) save(listing.result.output, 'text/plain', `${baseName()}.txt`);
+    if (listing) saveFile(listing.result.output, 'text/plain', `${baseName()}.txt`);
   });
   downloadCsv.addEventListener('click', () => {
-    if (listing) save(csvText(listing.numbers, listing.titles), 'text/csv;charset=utf-8', `${baseName()}.csv`);
+    if (!listing) return;
+    const {numbers, titles} = listing.songs;
+    saveFile(csvText(numbers, titles, order()), 'text/csv;charset=utf-8', `${baseName()}.csv`);
   });
 
-  // Printing gives a songbook: the summary line, then every song that Search matches.
-  const songbookBody = songbook.querySelector('tbody');
-  addEventListener('beforeprint', () => {
-    songbookBody.replaceChildren();
-    element('songbook-heading').textContent = listing ? listing.heading : '';
-    if (!listing) return;
-    const rows = document.createDocumentFragment();
-    const total = rowCount();
-    for (let row = 0; row < total; row += 1) rows.append(songRow(songAt(row)));
-    songbookBody.append(rows);
-  });
-  addEventListener('afterprint', () => songbookBody.replaceChildren());
+  // The songbook is made for printing only: by the Print button, or before the browser's own
+  // print (Ctrl+P), and emptied after.
+  function fillForPrint() {
+    if (!listing) {
+      songbook.replaceChildren();
+      return;
+    }
+    const {numbers, titles} = listing.songs;
+    fillSongbook(songbook, {catalogueName: catalogue.name, letter: listing.letter, numbers, titles, order: order()});
+  }
+  printButton.addEventListener('click', () => print());
+  addEventListener('beforeprint', fillForPrint);
+  addEventListener('afterprint', () => songbook.replaceChildren());
 
   document.documentElement.dataset.ready = 'true';
 }

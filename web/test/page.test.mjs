@@ -1,106 +1,27 @@
-// The page in a real browser: Debian's Chromium, driven by puppeteer-core, loading
+// The page in real browsers, Chromium and Firefox, driven by puppeteer-core, loading
 // songlist.html from disk. Everything the page shows or saves is checked against the native
-// tool run on the same bytes.
+// tool run on the same bytes. What only one engine's driver can reach is marked so.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {existsSync, readFileSync, readdirSync, statSync, writeFileSync} from 'node:fs';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {codes, editions, largestCatalogue, listingSongs, makeCatalogue, nativeDemo, pagePath, recordOffset,
-  runNative, scratchFolder, webBuild} from './support.mjs';
+import {encodings} from '../src/encoding.js';
+import {matchingSongs, searchTexts} from '../src/search.js';
+import {engines, launchBrowser} from './browser.mjs';
+import {codes, editions, largestCatalogue, listingSongs, makeCatalogue, nativeBinary, nativeDemo, pagePath,
+  recordOffset, runNative, scratchFolder, webBuild} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();
-const downloads = join(folder, 'downloads');
 const demo = readFileSync(nativeDemo);
 const pageUrl = pathToFileURL(pagePath).href;
 const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
-
-let chromium;
-let page;
-const requests = [];
-const problems = [];
-
-before(async () => {
-  chromium = await launchChromium();
-  page = await chromium.browser.newPage();
-  page.on('request', (request) => requests.push(request.url()));
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
-  });
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  await page.setViewport({width: 1100, height: 900});
-  await page.goto(pageUrl);
-  await page.waitForSelector('html[data-ready]');
-});
-
-after(async () => {
-  await chromium?.close();
-});
-
-const text = (selector) => page.$eval(selector, (element) => element.textContent);
-const statusText = () => text('[role="status"]');
-
-// The rows on screen: [number, title] for each.
-const shownRows = () => page.$$eval('#songs tbody tr.song', (rows) =>
-  rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
-
-// The language labels, each its letter and its count, in table order.
-const languageLabels = () => page.$$eval('input[name="language"]', (radios) =>
-  radios.map((radio) => radio.labels[0].textContent));
-
-async function chooseLetter(letter) {
-  await page.click(`input[name="language"][value="${letter}"]`);
-}
-
-// Opens a catalogue made in the test through the file input, as a person would choose it.
-async function chooseFile(bytes, name) {
-  const path = join(folder, name);
-  writeFileSync(path, bytes);
-  const input = await page.$('input[type="file"]');
-  const before = await statusText();
-  await input.uploadFile(path);
-  await page.waitForFunction((old) => document.querySelector('[role="status"]').textContent !== old,
-    {}, before).catch(() => {});
-}
-
-// Clicks a download button and returns the bytes of the file saved.
-async function download(selector, fileName) {
-  const path = join(downloads, fileName);
-  await page.click(selector);
-  for (let wait = 0; wait < 100; wait += 1) {
-    if (existsSync(path) && !readdirSync(downloads).some((name) => name.endsWith('.crdownload'))) {
-      const size = statSync(path).size;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-      if (statSync(path).size === size) {
-        const bytes = readFileSync(path);
-        execFileSync('rm', ['-f', path]);
-        return bytes;
-      }
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error(`${fileName} was not saved`);
-}
-
-async function axeViolations() {
-  await page.evaluate(axeSource);
-  const results = await page.evaluate(() => axe.run());
-  return results.violations.map((violation) =>
-    `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
-}
-
-async function setSearch(query) {
-  await page.click('#search', {clickCount: 3});
-  await page.keyboard.press('Backspace');
-  if (query) await page.type('#search', query);
-}
+const demoSongs = (letter) => listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The lines the tool writes besides the listing, for a catalogue whose titles hold no line break.
 function messageLines(output) {
@@ -108,280 +29,626 @@ function messageLines(output) {
     .filter((line) => !/^[ \d]{6} /.test(line)).join('\n');
 }
 
-describe('the page', () => {
-  test('the empty page is accessible', async () => {
-    assert.deepEqual(await axeViolations(), []);
-    assert.equal(await statusText(), '');
-    assert.deepEqual(await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.value)), letters);
-  });
+// A first-edition catalogue that starts with `records` and whose other records are all of
+// `filler`'s letter, titled 'x'.
+function catalogueWith(records, filler = codes.K) {
+  const all = [...records];
+  for (let index = records.length; index < editions[0].count; index += 1) all.push({code: filler, index, title: 'x'});
+  return makeCatalogue(editions[0], all);
+}
+const hex = (digits) => Uint8Array.from(digits.match(/../g), (pair) => parseInt(pair, 16));
+const japanese = [['82b382ad82e7', 'さくら'], ['96e98bf3836d838083528345', '夜空ノムコウ'],
+  ['8c4e82c689c48dd582e8', '君と夏祭り']];
+const chinese = [['a4ebab47a54eaaeda7daaabaa4df', '月亮代表我的心'], ['b2a2bb65bb65', '甜蜜蜜'],
+  ['a470abb0ac47a8c6', '小城故事']];
+// Three Shift_JIS titles of J, three Big5 titles of C, one E title of control bytes, then
+// `filler`'s letter.
+const encodingsCatalogue = (filler) => catalogueWith([
+  ...japanese.map(([bytes], index) => ({code: codes.J, index, title: hex(bytes)})),
+  ...chinese.map(([bytes], index) => ({code: codes.C, index, title: hex(bytes)})),
+  {code: codes.E, index: 0, title: 'tab\there\0nul\r\nend\x7f'},
+], filler);
 
-  test('the demo catalogue: status, counts and rows for several letters', async () => {
-    await chooseLetter('C');
-    await page.click('::-p-text(Try the demo catalogue)');
-    await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-    const counts = {};
-    for (const letter of letters) {
-      counts[letter] = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
+// ENGINES=firefox (or chromium) runs one engine's tests only.
+const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
+
+for (const engine of tested) {
+  describe(`the page in ${engine}`, () => {
+    let browser;
+    let page;
+    const requests = [];
+    const problems = [];
+
+    async function openPage() {
+      const opened = await browser.browser.newPage();
+      opened.on('pageerror', (error) => problems.push(error.message));
+      opened.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
+      });
+      await opened.setViewport({width: 1100, height: 900});
+      await opened.goto(pageUrl);
+      await opened.waitForSelector('html[data-ready]');
+      // What the page saves is kept here instead of downloaded: the blob and the file name.
+      await opened.evaluate(() => {
+        window.saves = [];
+        const createObjectURL = URL.createObjectURL;
+        URL.createObjectURL = (blob) => {
+          window.saves.push({blob});
+          return createObjectURL.call(URL, blob);
+        };
+        const click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+          if (!this.download || window.reallyDownload) return click.call(this);
+          window.saves.at(-1).name = this.download;
+        };
+      });
+      return opened;
     }
-    const labels = await languageLabels();
-    assert.deepEqual(labels, letters.map((letter) => `${letter} (${counts[letter]})`));
-    for (const letter of ['C', 'J', 'K', '5', 'E']) {
-      await chooseLetter(letter);
-      const native = runNative(demo, 'demo-catalogue.bin', letter, folder);
-      assert.equal(await statusText(), messageLines(native.output));
-      const songs = listingSongs(native.output);
-      assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
-      const rows = await shownRows();
-      assert.ok(rows.length >= 20 && rows.length < 100, `${rows.length} rows on screen`);
-      assert.deepEqual(rows, songs.slice(0, rows.length));
-      assert.equal(await page.$eval('#songs', (table) => table.getAttribute('aria-rowcount')), String(songs.length + 1));
+
+    before(async () => {
+      browser = await launchBrowser(engine);
+      page = await openPage();
+      page.on('request', (request) => requests.push(request.url()));
+    });
+
+    after(async () => {
+      await browser?.close();
+    });
+
+    const text = (selector, on = page) => on.$eval(selector, (element) => element.textContent);
+    const statusText = (on = page) => text('[role="status"]', on);
+    const shownRows = (on = page) => on.$$eval('#songs tbody tr.song', (rows) =>
+      rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
+    const languageLabels = (on = page) => on.$$eval('input[name="language"]', (radios) =>
+      radios.map((radio) => radio.labels[0].textContent));
+    const checkedLetter = (on = page) => on.$eval('input[name="language"]:checked', (radio) => radio.value);
+    const chooseLetter = (letter, on = page) => on.click(`input[name="language"][value="${letter}"]`);
+
+    // Opens a catalogue made in the test through the file input, as a person would choose it.
+    async function chooseFile(bytes, name, on = page) {
+      const path = join(folder, name);
+      writeFileSync(path, bytes);
+      const input = await on.$('input[type="file"]');
+      await on.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
+      await input.uploadFile(path);
+      await on.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
     }
-    // Scrolled to the end, the last songs are on screen.
-    await page.$eval('#scroller', (scroller) => { scroller.scrollTop = scroller.scrollHeight; });
-    await page.waitForFunction(() => document.querySelector('#songs tbody tr.song:last-of-type')?.getAttribute('aria-rowindex') !== null);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-    const songs = listingSongs(runNative(demo, 'demo-catalogue.bin', 'E', folder).output);
-    const rows = await shownRows();
-    assert.deepEqual(rows.at(-1), songs.at(-1));
-    assert.deepEqual(await axeViolations(), []);
-  });
 
-  test('search filters by number or title, ignoring case', async () => {
-    await chooseLetter('E');
-    const songs = listingSongs(runNative(demo, 'demo-catalogue.bin', 'E', folder).output);
-    for (const query of ['MOON river', 'Heart', '70012', '7000', 'zzz', ' ']) {
-      await setSearch(query);
-      const wanted = songs.filter(([number, title]) => number.includes(query.toLowerCase()) ||
-        title.toLowerCase().includes(query.toLowerCase()));
-      assert.equal(await text('#matches'), `${wanted.length} of ${songs.length} songs match`, query);
-      const rows = await shownRows();
-      assert.deepEqual(rows, wanted.slice(0, rows.length), query);
-      assert.equal(rows.length > 0, wanted.length > 0);
-    }
-    await setSearch('');
-    assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
-  });
-
-  test('both downloads, byte for byte', async () => {
-    await chooseLetter('J');
-    await setSearch('さくら'); // the downloads hold every song whatever Search holds
-    const native = runNative(demo, 'demo-catalogue.bin', 'J', folder);
-    assert.ok((await download('#download-listing', 'demo-catalogue-J.txt')).equals(Buffer.from(native.output)));
-    const csv = ['number,title', ...listingSongs(native.output).map(([number, title]) => `${number},${title}`)];
-    assert.equal((await download('#download-csv', 'demo-catalogue-J.csv')).toString('utf8'), `${csv.join('\r\n')}\r\n`);
-    await setSearch('');
-  });
-
-  test('printing gives the songbook: every song of the letter, or those Search matches', async () => {
-    await chooseLetter('K');
-    const native = runNative(demo, 'demo-catalogue.bin', 'K', folder);
-    const songs = listingSongs(native.output);
-    const printed = async () => {
-      const pdf = join(folder, 'songbook.pdf');
-      writeFileSync(pdf, await page.pdf({format: 'A4'}));
-      return execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
-        .split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '');
-    };
-    // pdftotext may drop the blank between CJK words: rows are compared without blanks.
-    const squeeze = (line) => line.replace(/\s+/g, '');
-    let lines = await printed();
-    assert.equal(lines[0], new TextDecoder().decode(native.output).split('\n')[0]);
-    assert.ok(!lines.some((line) => /Search|Download|Catalogue|Language/.test(line)), 'no controls are printed');
-    assert.equal(lines[1], 'Number Title');
-    const rows = (from) => from.slice(1).filter((line) => line !== 'Number Title').map(squeeze);
-    assert.deepEqual(rows(lines), songs.map(([number, title]) => squeeze(number + title)));
-    await setSearch('바다');
-    lines = await printed();
-    const wanted = songs.filter(([, title]) => title.includes('바다'));
-    assert.ok(wanted.length > 100 && wanted.length < songs.length);
-    assert.deepEqual(rows(lines), wanted.map(([number, title]) => squeeze(number + title)));
-    await setSearch('');
-  });
-
-  test('a damaged catalogue: its message, and the rows before the damage', async () => {
-    const damaged = new Uint8Array(demo);
-    const at = recordOffset(demo, editions[0].offset, 12345);
-    damaged[at] = 2;
-    await chooseLetter('S');
-    await chooseFile(damaged, 'damaged.bin');
-    const native = runNative(damaged, 'damaged.bin', 'S', folder);
-    assert.equal(native.status, 1);
-    const expected = `30534 songs (S), read from 0x0025e0\ndamaged.bin damaged at 0x${at.toString(16).padStart(6, '0')}`;
-    assert.equal(await statusText(), expected);
-    assert.equal(messageLines(native.output), expected);
-    const songs = listingSongs(native.output);
-    assert.ok(songs.length > 1000 && songs.length < 2000);
-    assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
-    assert.deepEqual(await shownRows(), songs.slice(0, (await shownRows()).length));
-    // The counts are those of the records before the damage.
-    const counts = Object.fromEntries(letters.map((letter) => [letter,
-      listingSongs(runNative(damaged, 'damaged.bin', letter, folder).output).length]));
-    const labels = await languageLabels();
-    assert.deepEqual(labels, letters.map((letter) => `${letter} (${counts[letter]})`));
-    assert.ok((await download('#download-listing', 'damaged-S.txt')).equals(Buffer.from(native.output)));
-    // Cut before its records: the summary line, the message, and no song of any letter.
-    await chooseFile(demo.subarray(0, 100), 'cut.bin');
-    assert.equal(await statusText(), messageLines(runNative(demo.subarray(0, 100), 'cut.bin', 'S', folder).output));
-    assert.equal(await statusText(), '30534 songs (S), read from 0x0025e0\ncut.bin damaged at 0x0025e0');
-    assert.deepEqual(await languageLabels(), letters.map((letter) => `${letter} (0)`));
-  });
-
-  test('a file that cannot be read, chosen before the last listing made its search texts', async () => {
-    // The demo is listed; before the page's next task, a file whose read fails is dropped.
-    const shown = await page.evaluate(() => new Promise((resolve) => {
-      const status = document.querySelector('[role="status"]');
-      const arrayBuffer = Blob.prototype.arrayBuffer;
-      const observer = new MutationObserver(() => {
-        observer.disconnect();
-        Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('The file is gone.', 'NotReadableError'));
+    // Drops a file holding `bytes` on the page (a drop event made in the page).
+    async function dropFile(bytes, name) {
+      await page.evaluate((content, fileName) => {
+        document.querySelector('[role="status"]').textContent = '';
         const dropped = new DataTransfer();
-        dropped.items.add(new File(['x'], 'gone.bin'));
+        dropped.items.add(new File([Uint8Array.from(content)], fileName));
         dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, cancelable: true}));
-        setTimeout(() => {
-          Blob.prototype.arrayBuffer = arrayBuffer;
-          resolve(status.textContent);
-        }, 50);
+      }, [...bytes], name);
+      await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+    }
+
+    async function openDemo(on = page) {
+      await on.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
+      await on.click('::-p-text(Try the demo catalogue)');
+      await on.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+    }
+
+    // Clicks a save button and returns what the page saved: {name, bytes}.
+    async function saved(selector) {
+      await page.evaluate(() => { window.saves = []; });
+      await page.click(selector);
+      await page.waitForFunction(() => window.saves.length > 0 && window.saves[0].name);
+      const file = await page.evaluate(async () => {
+        const {blob, name} = window.saves[0];
+        return {name, bytes: [...new Uint8Array(await blob.arrayBuffer())]};
       });
-      status.textContent = '';
-      observer.observe(status, {childList: true, characterData: true, subtree: true});
-      document.getElementById('demo').click();
-    }));
-    assert.equal(shown, 'gone.bin cannot be read (The file is gone.)');
-    assert.equal(await page.$eval('#listing', (section) => section.hidden), true);
-    assert.deepEqual(problems, []);
-    // Choosing a letter lists nothing: no catalogue is shown.
-    await chooseLetter('J');
-    assert.equal(await statusText(), 'gone.bin cannot be read (The file is gone.)');
-  });
-
-  test('titles keep every byte, and controls show without breaking a row', async () => {
-    const bytes = (...parts) => Uint8Array.from(parts.flatMap((part) =>
-      typeof part === 'string' ? [...new TextEncoder().encode(part)] : [part]));
-    const records = [];
-    for (let index = 0; index < editions[0].count; index += 1) {
-      if (index === 0) records.push({code: codes.E, index, title: bytes(0xef, 0xbb, 0xbf, 'byte order mark')});
-      else if (index === 1) records.push({code: codes.E, index, title: bytes('next', 0xc2, 0x85, 'line', 0xc2, 0x9f, 0)});
-      else if (index === 2) records.push({code: codes.F, index, title: bytes('x', 0x81, 'y', 0x9d, 'z', 0x80)});
-      else records.push({code: codes.K, index, title: 'x'});
+      return {name: file.name, bytes: Buffer.from(file.bytes)};
     }
-    const catalogue = makeCatalogue(editions[0], records);
-    await chooseLetter('E');
-    await chooseFile(catalogue, 'controls.bin');
-    const shown = [['700001', '\ufeffbyte order mark'], ['700002', 'next<U+0085>line<U+009F>␀']];
-    assert.match(await text('#encoding-used'), /utf-8/);
-    assert.deepEqual(await shownRows(), shown);
-    const heights = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().height));
-    assert.ok(heights.every((height) => height < 40), String(heights));
-    assert.equal((await download('#download-csv', 'controls-E.csv')).toString('utf8'),
-      `number,title\r\n${shown.map((row) => row.join(',')).join('\r\n')}\r\n`);
-    assert.ok((await download('#download-listing', 'controls-E.txt')).equals(Buffer.from(runNative(catalogue, 'controls.bin', 'E', folder).output)));
-    // Bytes that Windows-1252 leaves undefined decode to C1 controls.
-    await chooseLetter('F');
-    await page.select('#encoding', 'windows-1252');
-    assert.deepEqual(await shownRows(), [['200003', 'x<U+0081>y<U+009D>z€']]);
-    await page.select('#encoding', 'auto');
-  });
 
-  test('an unknown file', async () => {
-    await chooseFile(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
-    assert.equal(await statusText(), 'notes.txt unknow file');
-    assert.equal(await page.$$eval('#songs tbody tr.song', (rows) => rows.length), 0);
-  });
-
-  test('auto picks the encoding that decodes every title of the letter', async () => {
-    const hex = (digits) => Uint8Array.from(digits.match(/../g), (pair) => parseInt(pair, 16));
-    const japanese = [['82b382ad82e7', 'さくら'], ['96e98bf3836d838083528345', '夜空ノムコウ'],
-      ['8c4e82c689c48dd582e8', '君と夏祭り']];
-    const chinese = [['a4ebab47a54eaaeda7daaabaa4df', '月亮代表我的心'], ['b2a2bb65bb65', '甜蜜蜜'],
-      ['a470abb0ac47a8c6', '小城故事']];
-    const records = [];
-    for (let index = 0; index < editions[0].count; index += 1) {
-      if (index < 3) records.push({code: codes.J, index, title: hex(japanese[index][0])});
-      else if (index < 6) records.push({code: codes.C, index: index - 3, title: hex(chinese[index - 3][0])});
-      else if (index === 6) records.push({code: codes.E, index: 0, title: 'tab\there\0nul\r\nend\x7f'});
-      else records.push({code: codes.F, index, title: 'x'});
+    async function axeViolations() {
+      await page.evaluate(axeSource);
+      const results = await page.evaluate(() => axe.run());
+      return results.violations.map((violation) =>
+        `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
     }
-    const bytes = makeCatalogue(editions[0], records);
-    await chooseLetter('J');
-    await chooseFile(bytes, 'encodings.bin');
-    assert.equal(await statusText(), '30534 songs (J), read from 0x0025e0');
-    assert.match(await text('#encoding-used'), /shift_jis/);
-    assert.deepEqual(await shownRows(), japanese.map(([, title], index) => [String(400001 + index), title]));
-    await chooseLetter('C');
-    assert.match(await text('#encoding-used'), /big5/);
-    assert.deepEqual(await shownRows(), chinese.map(([, title], index) => [String(600001 + index), title]));
-    // Control bytes show as control pictures and keep to their row.
-    await chooseLetter('E');
-    assert.deepEqual(await shownRows(), [['700001', 'tab␉here␀nul␍␊end␡']]);
-    const rowHeights = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().height));
-    assert.ok(rowHeights[0] < 40);
-    // The CSV holds the title as shown; the listing the raw bytes.
-    assert.equal((await download('#download-csv', 'encodings-E.csv')).toString('utf8'), 'number,title\r\n700001,tab␉here␀nul␍␊end␡\r\n');
-    assert.ok((await download('#download-listing', 'encodings-E.txt')).equals(Buffer.from(runNative(bytes, 'encodings.bin', 'E', folder).output)));
-    // A chosen encoding is used as it is.
-    await chooseLetter('J');
-    await page.select('#encoding', 'windows-1252');
-    assert.equal((await shownRows())[0][1], '‚³‚­‚ç');
-    await page.select('#encoding', 'auto');
-  });
 
-  test('a file too large for the module\'s memory is reported, and the last listing not kept', async () => {
-    // A page whose module memory cannot grow from its first 16 MiB.
-    const small = await chromium.browser.newPage();
-    try {
-      await small.evaluateOnNewDocument(() => {
-        WebAssembly.Memory.prototype.grow = () => { throw new RangeError('no more memory'); };
+    async function setSearch(query) {
+      await page.click('#search', {clickCount: 3});
+      await page.keyboard.press('Backspace');
+      await page.$eval('#search', (search) => {
+        search.value = '';
+        search.dispatchEvent(new Event('input'));
       });
-      await small.goto(pageUrl);
-      await small.waitForSelector('html[data-ready]');
-      await small.click('input[name="language"][value="E"]');
-      await small.click('::-p-text(Try the demo catalogue)');
-      await small.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-      // The largest catalogue, with more bytes after it than the memory holds.
-      const largest = largestCatalogue();
-      const large = new Uint8Array(20 << 20);
-      large.set(largest);
-      const path = join(folder, 'large.bin');
-      writeFileSync(path, large);
-      await (await small.$('input[type="file"]')).uploadFile(path);
-      await small.waitForFunction(() => /^(large|30926)\.bin/.test(document.querySelector('[role="status"]').textContent));
-      const status = () => small.$eval('[role="status"]', (element) => element.textContent);
-      assert.equal(await status(), 'large.bin cannot be read (Cannot allocate memory)');
-      assert.equal(await small.$eval('#listing', (section) => section.hidden), true);
-      // Neither the demo's listing nor the large file is kept to be listed for another letter.
-      await small.click('input[name="language"][value="J"]');
-      assert.equal(await status(), 'large.bin cannot be read (Cannot allocate memory)');
-      // The module lists again.
-      await small.click('::-p-text(Try the demo catalogue)');
-      await small.waitForFunction(() => /^30534/.test(document.querySelector('[role="status"]').textContent));
-    } finally {
-      await small.close();
+      if (query) await page.type('#search', query);
     }
-  });
 
-  test('the page makes no network request, and its policy forbids them', async () => {
-    const outside = () => requests.filter((url) => url !== pageUrl && !/^(data|blob):/.test(url));
-    assert.deepEqual(outside(), []);
-    // What the policy does with a script, an image and a fetch that are not the page's own.
-    const violations = await page.evaluate(() => new Promise((resolve) => {
-      const seen = [];
-      document.addEventListener('securitypolicyviolation', (event) => seen.push(event.effectiveDirective));
-      const script = document.createElement('script');
-      script.textContent = 'window.injected = true';
-      document.body.append(script);
-      new Image().src = 'http://127.0.0.1:9/probe.png';
-      fetch('http://127.0.0.1:9/probe').catch(() => {});
-      setTimeout(() => resolve(seen), 500);
+    // What shows that nothing is listed: no table, no counts, no encoding, nothing to save.
+    const listingState = () => page.evaluate(() => ({
+      listed: !document.getElementById('listing').hidden,
+      counts: [...document.querySelectorAll('#languages .count')].map((count) => count.textContent).join(''),
+      encoding: document.getElementById('encoding-used').textContent,
+      matches: document.getElementById('matches').textContent,
+      saving: ['download-listing', 'download-csv', 'print'].filter((id) => !document.getElementById(id).disabled),
     }));
-    assert.deepEqual(violations.sort(), ['connect-src', 'img-src', 'script-src-elem']);
-    assert.equal(await page.evaluate(() => window.injected), undefined);
-  });
+    const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: []};
 
-  test('the page shown with a listing is accessible, and nothing went wrong in it', async () => {
-    await page.click('::-p-text(Try the demo catalogue)');
-    await chooseLetter('J');
-    assert.deepEqual(await axeViolations(), []);
-    await page.screenshot({path: join(webBuild, 'page.png')});
-    assert.deepEqual(problems.filter((problem) => !/probe|injected|Content Security Policy/.test(problem)), []);
+    test('the empty page is accessible, its encodings are the one list', async () => {
+      assert.deepEqual(await axeViolations(), []);
+      assert.equal(await statusText(), '');
+      assert.deepEqual(await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.value)), letters);
+      const options = await page.$$eval('#encoding option', (all) => all.map((option) => [option.value, option.textContent]));
+      assert.deepEqual(options, [['auto', 'auto'], ...encodings.map(({label, name}) => [label, name])]);
+      assert.deepEqual(await listingState(), nothingListed);
+    });
+
+    test('before a letter is picked, each catalogue opens on its letter with the most songs', async () => {
+      const fresh = await openPage();
+      try {
+        // Japanese titles, J the largest letter; Korean, K the largest.
+        await chooseFile(encodingsCatalogue(codes.J), 'japanese.bin', fresh);
+        assert.equal(await checkedLetter(fresh), 'J');
+        assert.match(await statusText(fresh), /^30534 songs \(J\)/);
+        assert.equal(await text('#encoding-used', fresh), 'Titles read as Shift_JIS.');
+        assert.deepEqual((await shownRows(fresh)).slice(0, 3), japanese.map(([, title], index) => [String(400001 + index), title]));
+        await chooseFile(encodingsCatalogue(codes.K), 'korean.bin', fresh);
+        assert.equal(await checkedLetter(fresh), 'K');
+        // Once the user picks one, even the letter already shown, it is kept for later files.
+        await chooseLetter('K', fresh);
+        await chooseFile(encodingsCatalogue(codes.J), 'japanese.bin', fresh);
+        assert.equal(await checkedLetter(fresh), 'K');
+        assert.match(await statusText(fresh), /^30534 songs \(K\)/);
+        await chooseLetter('C', fresh);
+        await chooseFile(encodingsCatalogue(codes.K), 'korean.bin', fresh);
+        assert.equal(await checkedLetter(fresh), 'C');
+        assert.equal(await text('#encoding-used', fresh), 'Titles read as Big5.');
+      } finally {
+        await fresh.close();
+      }
+    });
+
+    test('the demo catalogue: status, counts and rows for several letters', async () => {
+      await chooseLetter('C');
+      await openDemo();
+      const labels = await languageLabels();
+      assert.deepEqual(labels, letters.map((letter) => `${letter} (${demoSongs(letter).length})`));
+      for (const letter of ['C', 'J', 'K', '5', 'E']) {
+        await chooseLetter(letter);
+        const native = runNative(demo, 'demo-catalogue.bin', letter, folder);
+        assert.equal(await statusText(), messageLines(native.output));
+        const songs = listingSongs(native.output);
+        assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
+        const rows = await shownRows();
+        assert.ok(rows.length >= 20 && rows.length < 100, `${rows.length} rows on screen`);
+        assert.deepEqual(rows, songs.slice(0, rows.length));
+        assert.equal(await page.$eval('#songs', (table) => table.getAttribute('aria-rowcount')), String(songs.length + 1));
+      }
+      // Scrolled to the end, the last songs are on screen.
+      await page.$eval('#scroller', (scroller) => { scroller.scrollTop = scroller.scrollHeight; });
+      await pause(150);
+      assert.deepEqual((await shownRows()).at(-1), demoSongs('E').at(-1));
+      assert.deepEqual(await axeViolations(), []);
+    });
+
+    test('the catalogue shown is named in one place, however it came, and can be chosen again', async () => {
+      const named = () => text('#shown-catalogue');
+      const inputFiles = () => page.$eval('input[type="file"]', (input) => [input.value, input.files.length]);
+      await chooseLetter('E');
+      const first = catalogueWith([{code: codes.E, index: 0, title: 'first version'}]);
+      await chooseFile(first, 'songs.bin');
+      assert.equal(await named(), `Catalogue: songs.bin (${first.length.toLocaleString('en')} bytes)`);
+      // The input is emptied after each read, so that the same file, changed, is read again.
+      assert.deepEqual(await inputFiles(), ['', 0]);
+      assert.deepEqual(await shownRows(), [['700001', 'first version']]);
+      const changed = catalogueWith([{code: codes.E, index: 0, title: 'second version, longer'}]);
+      await chooseFile(changed, 'songs.bin');
+      assert.deepEqual(await shownRows(), [['700001', 'second version, longer']]);
+      assert.equal(await named(), `Catalogue: songs.bin (${changed.length.toLocaleString('en')} bytes)`);
+      await dropFile(first, 'dropped.bin');
+      assert.equal(await named(), `Catalogue: dropped.bin (${first.length.toLocaleString('en')} bytes)`);
+      assert.equal(await statusText(), '30534 songs (E), read from 0x0025e0');
+      await openDemo();
+      assert.equal(await named(), `Catalogue: demo-catalogue.bin (${demo.length.toLocaleString('en')} bytes)`);
+      assert.deepEqual(await inputFiles(), ['', 0]);
+    });
+
+    test('an unknown, empty or unreadable file shows its message alone', async () => {
+      const unreadable = (reason) => async () => {
+        await page.evaluate((message) => {
+          document.querySelector('[role="status"]').textContent = '';
+          const arrayBuffer = Blob.prototype.arrayBuffer;
+          Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException(message, 'NotReadableError'));
+          const dropped = new DataTransfer();
+          dropped.items.add(new File(['x'], 'gone.bin'));
+          dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, cancelable: true}));
+          setTimeout(() => { Blob.prototype.arrayBuffer = arrayBuffer; });
+        }, reason);
+        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      };
+      // A dropped folder, as the browser tells it: its entry is a directory.
+      const directory = async () => {
+        await page.evaluate(() => {
+          document.querySelector('[role="status"]').textContent = '';
+          const item = DataTransferItem.prototype;
+          const entry = item.webkitGetAsEntry;
+          item.webkitGetAsEntry = () => ({isDirectory: true, isFile: false, name: 'folder'});
+          const dropped = new DataTransfer();
+          dropped.items.add(new File([], 'folder'));
+          dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, cancelable: true}));
+          item.webkitGetAsEntry = entry;
+        });
+        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      };
+      const nativeFolder = join(folder, 'folder');
+      mkdirSync(nativeFolder, {recursive: true});
+      const nativeOnFolder = spawnSync(nativeBinary, ['folder', 'E'], {cwd: folder}).stdout.toString();
+      const cases = [
+        ['unknown', () => chooseFile(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt'),
+          messageLines(runNative(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt', 'E', folder).output)],
+        ['empty', () => chooseFile(new Uint8Array(0), 'empty.bin'),
+          messageLines(runNative(new Uint8Array(0), 'empty.bin', 'E', folder).output)],
+        ['unreadable', unreadable('The file is gone.'), 'gone.bin cannot be read (The file is gone.)'],
+        ['a directory', directory, nativeOnFolder.replace(/\n$/, '')],
+      ];
+      assert.equal(cases[3][2], 'folder cannot be read (Is a directory)');
+      await chooseLetter('E');
+      for (const [what, open, message] of cases) {
+        await openDemo();
+        assert.equal((await listingState()).listed, true);
+        await open();
+        assert.equal(await statusText(), message, what);
+        assert.deepEqual(await listingState(), nothingListed, what);
+        // Another letter lists nothing more.
+        await chooseLetter('J');
+        assert.deepEqual(await listingState(), nothingListed, what);
+        await chooseLetter('E');
+      }
+      assert.deepEqual(problems, []);
+    });
+
+    if (engine === 'chromium') {
+      test('a folder dropped for real reads "cannot be read (Is a directory)" (Chromium: only its driver drops files)', async () => {
+        const session = await page.createCDPSession();
+        const data = {items: [], files: [join(folder, 'folder')], dragOperationsMask: 1};
+        await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
+        for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', {type, x: 300, y: 300, data});
+        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+        assert.equal(await statusText(), 'folder cannot be read (Is a directory)');
+        assert.equal(await text('#shown-catalogue'), 'Catalogue: folder');
+        await session.detach();
+      });
+    }
+
+    test('search folds what people type, and a query of digits matches the number', async () => {
+      await openDemo();
+      for (const letter of ['F', 'J', 'E']) {
+        await chooseLetter(letter);
+        const songs = demoSongs(letter);
+        const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+        const queries = {F: ['MEMOIRE', 'memoire', 'Mémoire', 'coeur', '20001'], J: ['さくら', 'サクラ', 'ｻｸﾗ', '40012'],
+          E: ['MOON river', 'Heart', '70012', '7000', 'zzz', ' ']}[letter];
+        for (const query of queries) {
+          await setSearch(query);
+          const wanted = matchingSongs(texts, query).map((song) => songs[song]);
+          assert.equal(await text('#matches'), `${wanted.length} of ${songs.length} songs match`, query);
+          const rows = await shownRows();
+          assert.deepEqual(rows, wanted.slice(0, rows.length), query);
+          assert.equal(rows.length > 0, wanted.length > 0, query);
+        }
+      }
+      // Folding and numbers, as people type them.
+      await chooseLetter('F');
+      await setSearch('memoire');
+      const accented = await text('#matches');
+      await setSearch('mémoire');
+      assert.equal(await text('#matches'), accented);
+      assert.notEqual(accented, `0 of ${demoSongs('F').length} songs match`);
+      await setSearch('200012');
+      assert.deepEqual(await shownRows(), demoSongs('F').filter(([number]) => number.includes('200012')));
+      await setSearch('');
+    });
+
+    // Six E titles in a file order that is neither the numbers' nor the titles'.
+    const sortTitles = [[5, 'Track 10'], [3, 'track 9'], [0, 'Éclair'], [4, 'apple'], [1, 'Zebra'], [2, 'banana']];
+    const sortCatalogue = catalogueWith(sortTitles.map(([index, title]) => ({code: codes.E, index, title})), codes.F);
+    const sortRows = sortTitles.map(([index, title]) => [String(700001 + index), title]);
+    const byTitle = ['apple', 'banana', 'Éclair', 'track 9', 'Track 10', 'Zebra']
+      .map((title) => sortRows.find((row) => row[1] === title));
+    const byNumber = [...sortRows].sort((a, b) => Number(a[0]) - Number(b[0]));
+
+    test('a click on a column head sorts by it, and aria-sort says how', async () => {
+      await chooseLetter('E');
+      await chooseFile(sortCatalogue, 'sorting.bin');
+      const sortState = () => page.$$eval('#songs thead th', (heads) => heads.map((head) => head.getAttribute('aria-sort')));
+      assert.deepEqual(await shownRows(), sortRows);
+      assert.deepEqual(await sortState(), [null, null]);
+      const steps = [
+        ['Number', [...byNumber], ['ascending', null]],
+        ['Number', [...byNumber].reverse(), ['descending', null]],
+        ['Number', sortRows, [null, null]],
+        ['Title', byTitle, [null, 'ascending']],
+        ['Title', [...byTitle].reverse(), [null, 'descending']],
+        ['Title', sortRows, [null, null]],
+        ['Title', byTitle, [null, 'ascending']],
+      ];
+      for (const [head, rows, state] of steps) {
+        await page.click(`#songs thead button::-p-text(${head})`);
+        assert.deepEqual(await shownRows(), rows, `${head} ${state}`);
+        assert.deepEqual(await sortState(), state);
+      }
+      // Search keeps the order sorted; a new letter or file too.
+      await setSearch('ra');
+      assert.deepEqual(await shownRows(), byTitle.filter(([, title]) => /ra/i.test(title)));
+      await setSearch('');
+      await chooseFile(sortCatalogue, 'sorting.bin');
+      assert.deepEqual(await shownRows(), byTitle);
+      await page.click('#songs thead button::-p-text(Title)');
+      await page.click('#songs thead button::-p-text(Title)');
+      assert.deepEqual(await shownRows(), sortRows);
+    });
+
+    test('the CSV and the songbook hold the songs shown; the listing is the tool\'s, whole', async () => {
+      await chooseLetter('E');
+      await chooseFile(sortCatalogue, 'sorting.bin');
+      const native = runNative(sortCatalogue, 'sorting.bin', 'E', folder);
+      const csvOf = (rows) => `\ufeffnumber,title\r\n${rows.map((row) => row.join(',')).join('\r\n')}\r\n`;
+      const labels = () => page.$$eval('#download-listing, #download-csv, #print', (buttons) => buttons.map((button) => button.textContent));
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (6 songs)', 'Print songbook (6 songs)']);
+      await page.click('#songs thead button::-p-text(Title)');
+      await setSearch('ra');
+      const shown = byTitle.filter(([, title]) => /ra/i.test(title));
+      assert.equal(shown.length, 3);
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (3 songs)', 'Print songbook (3 songs)']);
+      const csv = await saved('#download-csv');
+      assert.equal(csv.name, 'sorting-E.csv');
+      assert.equal(csv.bytes.toString('utf8'), csvOf(shown));
+      const listing = await saved('#download-listing');
+      assert.equal(listing.name, 'sorting-E.txt');
+      assert.ok(listing.bytes.equals(Buffer.from(native.output)));
+      // The songbook, as printing makes it: the same songs, in the same order; emptied after.
+      await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+      const songbook = await page.$$eval('#songbook li', (items) => items.map((item) =>
+        [item.querySelector('.number').textContent, item.querySelector('.title').textContent]));
+      assert.deepEqual(songbook, shown);
+      assert.match(await text('#songbook'), /sorting\.bin/);
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
+      // One song: the labels say so.
+      await setSearch('zebra');
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (1 song)', 'Print songbook (1 song)']);
+      await setSearch('');
+      await page.click('#songs thead button::-p-text(Title)');
+      await page.click('#songs thead button::-p-text(Title)');
+    });
+
+    test('the Print songbook button prints, with the songbook filled', async () => {
+      await openDemo();
+      await chooseLetter('K');
+      await setSearch('바다');
+      const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
+      const printed = await page.evaluate(() => new Promise((resolve) => {
+        const print = window.print;
+        // The browser's print fires beforeprint first; this one stands in for its dialog.
+        window.print = () => {
+          dispatchEvent(new Event('beforeprint'));
+          const items = document.querySelectorAll('#songbook li').length;
+          dispatchEvent(new Event('afterprint'));
+          window.print = print;
+          resolve(items);
+        };
+        document.getElementById('print').click();
+        setTimeout(() => resolve('the browser was not asked to print'), 2000);
+      }));
+      assert.equal(printed, wanted.length);
+      await setSearch('');
+    });
+
+    if (engine === 'chromium') {
+      test('printing (Ctrl+P) gives the songbook and no controls (Chromium: page.pdf fires beforeprint)', async () => {
+        await openDemo();
+        await chooseLetter('K');
+        await setSearch('바다');
+        const pdf = join(folder, 'songbook.pdf');
+        try {
+          writeFileSync(pdf, await page.pdf({format: 'A4'}));
+        } finally {
+          await setSearch('');
+        }
+        const lines = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
+          .split('\n').map((line) => line.trim()).filter((line) => line !== '');
+        const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
+        assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length} songs`));
+        assert.ok(!lines.some((line) => /Search|Download|Try the demo|Title encoding/.test(line)), 'no controls are printed');
+        const printedNumbers = lines.slice(1).join(' ').match(/\b\d{6}\b/g);
+        assert.deepEqual([...new Set(printedNumbers)].sort(), wanted.map(([number]) => number).sort());
+      });
+
+      test('a download is saved as a file (Chromium: only its driver sets where downloads go)', async () => {
+        const downloads = join(folder, 'downloads');
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        await openDemo();
+        await chooseLetter('J');
+        await page.evaluate(() => { window.reallyDownload = true; });
+        await page.click('#download-listing');
+        const path = join(downloads, 'demo-catalogue-J.txt');
+        for (let wait = 0; wait < 100 && !(existsSync(path) &&
+          !readdirSync(downloads).some((name) => name.endsWith('.crdownload'))); wait += 1) await pause(50);
+        await page.evaluate(() => { window.reallyDownload = false; });
+        assert.ok(readFileSync(path).equals(Buffer.from(runNative(demo, 'demo-catalogue.bin', 'J', folder).output)));
+        rmSync(path);
+        await session.detach();
+      });
+    }
+
+    test('a title cut on a narrow screen shows whole when its row is clicked or tapped', async () => {
+      const long = `${'a long title of many words '.repeat(8)}end`;
+      await chooseLetter('E');
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: long}, {code: codes.E, index: 1, title: 'short'}]), 'long.bin');
+      await page.setViewport({width: 400, height: 800});
+      try {
+        const cell = () => page.$eval('#songs tbody tr.song td:last-child', (td) =>
+          ({cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent}));
+        const before = await cell();
+        assert.equal(before.cut, true);
+        assert.equal(before.text, long);
+        // A click where the title is on screen (the rows are drawn anew as the table scrolls).
+        const tap = async () => {
+          const box = await page.$eval('#songs tbody tr.song td:last-child', (td) => {
+            const {x, y, width, height} = td.getBoundingClientRect();
+            return {x: x + width / 2, y: y + Math.min(height / 2, 10)};
+          });
+          await page.mouse.click(box.x, box.y);
+        };
+        await page.$eval('#scroller', (scroller) => scroller.scrollIntoView());
+        await tap();
+        const whole = await cell();
+        assert.equal(whole.cut, false);
+        assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
+        // It stays whole when the rows are drawn again; another click cuts it again.
+        await page.$eval('#scroller', (scroller) => scroller.dispatchEvent(new Event('scroll')));
+        await pause(50);
+        assert.equal((await cell()).cut, false);
+        await tap();
+        assert.equal((await cell()).cut, true);
+      } finally {
+        await page.setViewport({width: 1100, height: 900});
+      }
+    });
+
+    test('a damaged catalogue: its message, and the rows before the damage', async () => {
+      const damaged = new Uint8Array(demo);
+      const at = recordOffset(demo, editions[0].offset, 12345);
+      damaged[at] = 2;
+      await chooseLetter('S');
+      await chooseFile(damaged, 'damaged.bin');
+      const native = runNative(damaged, 'damaged.bin', 'S', folder);
+      assert.equal(native.status, 1);
+      const expected = `30534 songs (S), read from 0x0025e0\ndamaged.bin damaged at 0x${at.toString(16).padStart(6, '0')}`;
+      assert.equal(await statusText(), expected);
+      assert.equal(messageLines(native.output), expected);
+      const songs = listingSongs(native.output);
+      assert.ok(songs.length > 1000 && songs.length < 2000);
+      assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
+      assert.deepEqual(await shownRows(), songs.slice(0, (await shownRows()).length));
+      // The counts are those of the records before the damage.
+      const counts = Object.fromEntries(letters.map((letter) => [letter,
+        listingSongs(runNative(damaged, 'damaged.bin', letter, folder).output).length]));
+      assert.deepEqual(await languageLabels(), letters.map((letter) => `${letter} (${counts[letter]})`));
+      assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(native.output)));
+      // Cut before its records: the summary line, the message, and no song of any letter.
+      await chooseFile(demo.subarray(0, 100), 'cut.bin');
+      assert.equal(await statusText(), messageLines(runNative(demo.subarray(0, 100), 'cut.bin', 'S', folder).output));
+      assert.equal(await statusText(), '30534 songs (S), read from 0x0025e0\ncut.bin damaged at 0x0025e0');
+      assert.deepEqual(await languageLabels(), letters.map((letter) => `${letter} (0)`));
+    });
+
+    test('titles keep every byte, and controls show without breaking a row', async () => {
+      const bytes = (...parts) => Uint8Array.from(parts.flatMap((part) =>
+        typeof part === 'string' ? [...new TextEncoder().encode(part)] : [part]));
+      const catalogue = catalogueWith([
+        {code: codes.E, index: 0, title: bytes(0xef, 0xbb, 0xbf, 'byte order mark')},
+        {code: codes.E, index: 1, title: bytes('next', 0xc2, 0x85, 'line', 0xc2, 0x9f, 0)},
+        {code: codes.F, index: 2, title: bytes('x', 0x81, 'y', 0x9d, 'z', 0x80)},
+      ]);
+      await chooseLetter('E');
+      await chooseFile(catalogue, 'controls.bin');
+      const shown = [['700001', '<U+FEFF>byte order mark'], ['700002', 'next<U+0085>line<U+009F>␀']];
+      assert.equal(await text('#encoding-used'), 'Titles read as UTF-8.');
+      assert.deepEqual(await shownRows(), shown);
+      const heights = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().height));
+      assert.ok(heights.every((height) => height < 40), String(heights));
+      assert.equal((await saved('#download-csv')).bytes.toString('utf8'),
+        `\ufeffnumber,title\r\n${shown.map((row) => row.join(',')).join('\r\n')}\r\n`);
+      assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(runNative(catalogue, 'controls.bin', 'E', folder).output)));
+      // Bytes that Windows-1252 leaves undefined decode to C1 controls.
+      await chooseLetter('F');
+      await page.select('#encoding', 'windows-1252');
+      assert.deepEqual(await shownRows(), [['200003', 'x<U+0081>y<U+009D>z€']]);
+      await page.select('#encoding', 'auto');
+    });
+
+    test('auto decides per letter; a chosen encoding applies to every letter', async () => {
+      const catalogue = encodingsCatalogue(codes.F);
+      await chooseLetter('J');
+      await chooseFile(catalogue, 'encodings.bin');
+      assert.equal(await statusText(), '30534 songs (J), read from 0x0025e0');
+      assert.equal(await text('#encoding-used'), 'Titles read as Shift_JIS.');
+      assert.deepEqual(await shownRows(), japanese.map(([, title], index) => [String(400001 + index), title]));
+      await chooseLetter('C');
+      assert.equal(await text('#encoding-used'), 'Titles read as Big5.');
+      assert.deepEqual(await shownRows(), chinese.map(([, title], index) => [String(600001 + index), title]));
+      // Control bytes show as control pictures and keep to their row.
+      await chooseLetter('E');
+      assert.deepEqual(await shownRows(), [['700001', 'tab␉here␀nul␍␊end␡']]);
+      assert.ok((await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height)) < 40);
+      // The CSV holds the title as shown; the listing the raw bytes.
+      assert.equal((await saved('#download-csv')).bytes.toString('utf8'), '\ufeffnumber,title\r\n700001,tab␉here␀nul␍␊end␡\r\n');
+      assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(runNative(catalogue, 'encodings.bin', 'E', folder).output)));
+      // A chosen encoding is used as it is, for every letter shown after.
+      await chooseLetter('J');
+      await page.select('#encoding', 'windows-1252');
+      assert.equal((await shownRows())[0][1], '‚³‚<U+00AD>‚ç'); // a soft hyphen, shown
+      assert.equal(await text('#encoding-used'), 'Titles read as Windows-1252.');
+      await chooseLetter('C');
+      assert.equal((await shownRows())[0][1], new TextDecoder('windows-1252').decode(hex(chinese[0][0])));
+      assert.equal(await text('#encoding-used'), 'Titles read as Windows-1252.');
+      await page.select('#encoding', 'auto');
+      assert.equal(await text('#encoding-used'), 'Titles read as Big5.');
+    });
+
+    test('a file too large for the module\'s memory is reported, and the last listing not kept', async () => {
+      // A page whose module memory cannot grow from its first 16 MiB.
+      const small = await browser.browser.newPage();
+      try {
+        await small.evaluateOnNewDocument(() => {
+          WebAssembly.Memory.prototype.grow = () => { throw new RangeError('no more memory'); };
+        });
+        await small.goto(pageUrl);
+        await small.waitForSelector('html[data-ready]');
+        await chooseLetter('E', small);
+        await openDemo(small);
+        // The largest catalogue, with more bytes after it than the memory holds.
+        const large = new Uint8Array(20 << 20);
+        large.set(largestCatalogue());
+        await chooseFile(large, 'large.bin', small);
+        assert.equal(await statusText(small), 'large.bin cannot be read (Cannot allocate memory)');
+        assert.equal(await small.$eval('#listing', (section) => section.hidden), true);
+        // Neither the demo's listing nor the large file is kept to be listed for another letter.
+        await chooseLetter('J', small);
+        assert.equal(await statusText(small), 'large.bin cannot be read (Cannot allocate memory)');
+        // The module lists again.
+        await openDemo(small);
+        assert.match(await statusText(small), /^30534/);
+      } finally {
+        await small.close();
+      }
+    });
+
+    test('the page makes no network request, and its policy forbids them', async () => {
+      const outside = () => requests.filter((url) => url !== pageUrl && !/^(data|blob):/.test(url));
+      assert.deepEqual(outside(), []);
+      // What the policy does with a script, an image and a fetch that are not the page's own.
+      const violations = await page.evaluate(() => new Promise((resolve) => {
+        const seen = [];
+        document.addEventListener('securitypolicyviolation', (event) => seen.push(event.effectiveDirective));
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true';
+        document.body.append(script);
+        new Image().src = 'http://127.0.0.1:9/probe.png';
+        fetch('http://127.0.0.1:9/probe').catch(() => {});
+        setTimeout(() => resolve(seen), 500);
+      }));
+      assert.deepEqual(violations.sort(), ['connect-src', 'img-src', 'script-src-elem']);
+      assert.equal(await page.evaluate(() => window.injected), undefined);
+    });
+
+    test('the page shown with a listing is accessible, and nothing went wrong in it', async () => {
+      await openDemo();
+      await chooseLetter('J');
+      await page.click('#songs thead button::-p-text(Title)');
+      assert.deepEqual(await axeViolations(), []);
+      await page.click('#songs thead button::-p-text(Title)');
+      await page.click('#songs thead button::-p-text(Title)');
+      if (engine === 'chromium') await page.screenshot({path: join(webBuild, 'page.png')});
+      assert.deepEqual(problems.filter((problem) => !/probe|injected|Content.Security.Policy|Content-Security-Policy/i.test(problem)), []);
+    });
   });
-});
+}

@@ -1,0 +1,24 @@
+// The CSV file of a listing: safe to open in a spreadsheet, and read there in the right
+// encoding.
+
+// A cell starting with one of these runs as a formula in a spreadsheet (=HYPERLINK(...) can
+// carry other cells away): such a cell starts with an apostrophe instead, which keeps it text.
+const formulaStart = /^[=+\-@\t\r]/;
+
+// One CSV field: guarded, then quoted as RFC 4180 asks when it holds a quote, a comma or a
+// line break.
+function csvField(text) {
+  const guarded = formulaStart.test(text) ? `'${text}` : text;
+  return /[",\r\n]/.test(guarded) ? `"${guarded.replaceAll('"', '""')}"` : guarded;
+}
+
+// The CSV text of the songs at the indexes `order` (every song in file order when it is not
+// given): a byte order mark, so that a spreadsheet reads it as UTF-8; a header row; then
+// number (unpadded) and title; CRLF after each row.
+export function csvText(numbers, titles, order) {
+  const rows = ['\ufeffnumber,title'];
+  for (const song of order ?? titles.keys()) {
+    rows.push(`${numbers[song]},${csvField(titles[song])}`);
+  }
+  return rows.join('\r\n') + '\r\n';
+}

@@ -1,0 +1,123 @@
+// The scrolling table of songs: only the rows in view (and a few around them) are in the
+// document, however many songs are shown; spacers stand for the others. Its column heads sort.
+
+// Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
+// before the next frame draws the new ones.
+const overscan = 8;
+// The height of a row until the first row drawn is measured: the style's --row-height, 1.75rem
+// at the default 16px font size.
+const assumedRowHeight = 28;
+
+// The sort orders a column head offers, in the order its clicks go through them.
+const sortCycle = ['ascending', 'descending', 'none'];
+
+export class SongTable {
+  // `scroller`: the element that scrolls; `table`: the table inside it, whose column heads hold
+  // a button each with a `data-key` (number, title); `onSort(key, direction)` is called when
+  // one is clicked, direction 'ascending', 'descending' or 'none' (file order).
+  constructor(scroller, table, onSort) {
+    this.scroller = scroller;
+    this.table = table;
+    this.body = table.tBodies[0];
+    this.songs = null; // {numbers, titles}
+    this.order = null; // the indexes of the songs shown, in the order shown; null: every song
+    this.rowHeight = 0;
+    this.wholeSong = -1; // the song whose whole title is shown, wrapped
+    this.sortButtons = [...table.tHead.querySelectorAll('button[data-key]')];
+    for (const button of this.sortButtons) {
+      button.addEventListener('click', () => {
+        const head = button.closest('th');
+        const now = head.getAttribute('aria-sort') ?? 'none';
+        const next = sortCycle[(sortCycle.indexOf(now) + 1) % sortCycle.length];
+        onSort(button.dataset.key, next);
+      });
+    }
+    let renderQueued = false;
+    scroller.addEventListener('scroll', () => {
+      if (renderQueued) return;
+      renderQueued = true;
+      requestAnimationFrame(() => { renderQueued = false; this.render(); });
+    });
+    addEventListener('resize', () => this.render());
+    // A click or tap on a row shows its whole title, wrapped; another click hides it again.
+    this.body.addEventListener('click', (event) => {
+      const row = event.target.closest('tr.song');
+      if (!row) return;
+      const song = Number(row.dataset.song);
+      this.wholeSong = this.wholeSong === song ? -1 : song;
+      this.render();
+    });
+  }
+
+  // Marks the column head `key` as sorted in `direction`, and no other.
+  showSort(key, direction) {
+    for (const button of this.sortButtons) {
+      const head = button.closest('th');
+      if (button.dataset.key === key && direction !== 'none') head.setAttribute('aria-sort', direction);
+      else head.removeAttribute('aria-sort');
+    }
+  }
+
+  // Shows `order` (indexes into `songs`, or null for every song in file order) from the top.
+  show(songs, order) {
+    if (songs !== this.songs) this.wholeSong = -1;
+    this.songs = songs;
+    this.order = order;
+    this.table.setAttribute('aria-rowcount', String(this.rowCount() + 1));
+    this.scroller.scrollTop = 0;
+    this.render();
+  }
+
+  rowCount() {
+    return this.order ? this.order.length : this.songs.titles.length;
+  }
+
+  // The table's row for `song`, at `row` among those shown: its number and its title as shown.
+  songRow(song, row) {
+    const tr = document.createElement('tr');
+    tr.className = song === this.wholeSong ? 'song whole' : 'song';
+    tr.dataset.song = String(song);
+    tr.setAttribute('aria-rowindex', String(row + 2));
+    const number = document.createElement('td');
+    number.className = 'number';
+    number.textContent = String(this.songs.numbers[song]);
+    const title = document.createElement('td');
+    title.textContent = this.songs.titles[song];
+    tr.append(number, title);
+    return tr;
+  }
+
+  spacer(height) {
+    const tr = document.createElement('tr');
+    tr.setAttribute('aria-hidden', 'true');
+    const td = document.createElement('td');
+    td.className = 'spacer';
+    td.colSpan = 2;
+    td.style.height = `${height}px`;
+    tr.append(td);
+    return tr;
+  }
+
+  // Puts on screen the rows in view, and a spacer for all those above and below.
+  render() {
+    if (!this.songs) return;
+    const total = this.rowCount();
+    const height = this.rowHeight || assumedRowHeight;
+    const top = Math.max(0, this.scroller.scrollTop - this.table.tHead.offsetHeight);
+    const first = Math.max(0, Math.floor(top / height) - overscan);
+    const last = Math.min(total, Math.ceil((top + this.scroller.clientHeight) / height) + overscan);
+    const rows = document.createDocumentFragment();
+    rows.append(this.spacer(first * height));
+    for (let row = first; row < last; row += 1) {
+      rows.append(this.songRow(this.order ? this.order[row] : row, row));
+    }
+    rows.append(this.spacer((total - last) * height));
+    this.body.replaceChildren(rows);
+    if (!this.rowHeight && last > first) {
+      const measured = this.body.rows[1];
+      if (measured.classList.contains('whole')) return;
+      this.rowHeight = measured.getBoundingClientRect().height || assumedRowHeight;
+      if (this.rowHeight !== height) this.render();
+    }
+  }
+}
