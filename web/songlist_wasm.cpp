@@ -25,6 +25,7 @@
 #include "memory_streams.hpp"
 #include "messages.hpp"
 #include "output.hpp"
+#include "stream_with_own_buffer.hpp"
 #include "walk.hpp"
 
 namespace {
@@ -90,7 +91,7 @@ int list(Listing& listing, Writers& out, std::span<const unsigned char> catalogu
     return songlist::report_unknown_language(out.head, letter);
   }
   songlist::MemorySource source(catalogue);
-  const auto stream = std::make_unique<CatalogueStream>(source);
+  const auto stream = std::make_unique<songlist::support::StreamWithOwnBuffer>(source);
   const std::optional<CatalogueEdition> edition = songlist::identify_catalogue(*stream);
   if (!edition) {
     return songlist::report_unidentified(out.head, name, stream->error());
