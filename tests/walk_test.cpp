@@ -168,7 +168,8 @@ TEST(WalkRecords, StartsAtTheRecordsOffset) {
     WalkEnd end;
   };
   for (const Case c : {Case{support::never, WalkEnd::damaged}, Case{6, WalkEnd::read_failed}}) {
-    TestSource source(bytes.substr(0, 8), 1, c.fail_after);
+    const std::string cut = bytes.substr(0, 8);  // the source views it: it must outlive the walk
+    TestSource source(cut, 1, c.fail_after);
     testing::StreamWithOwnBuffer stream(source);
     int visits = 0;
     const WalkResult result =
