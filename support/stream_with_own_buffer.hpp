@@ -1,5 +1,5 @@
-// A catalogue stream that carries its buffer with it, for the programs that make many or have
-// room to spare: the tests, the benchmarks and the page. The tool gives its one stream a static
+// A catalogue stream that carries its buffer with it, for the programs that make many streams
+// or have room to spare: the tests and the benchmarks. The tool gives its one stream a static
 // buffer instead (src/main.cpp).
 #pragma once
 

@@ -180,7 +180,7 @@ TEST(WalkRecords, StartsAtTheRecordsOffset) {
     WalkEnd end;
   };
   for (const Case c : {Case{support::never, WalkEnd::damaged}, Case{6, WalkEnd::read_failed}}) {
-    const std::string cut = bytes.substr(0, 8);  // the source views it: it must outlive the walk
+    const std::string cut = bytes.substr(0, 8);  // ends before the records offset
     TestSource source(cut, 1, c.fail_after);
     testing::StreamWithOwnBuffer stream(source);
     int visits = 0;
