@@ -7,6 +7,7 @@
 #include "listing.hpp"
 #include "memory_streams.hpp"
 #include "output.hpp"
+#include "stream_with_own_buffer.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ void walk(benchmark::State& state, const BenchCatalogue& catalogue) {
     // Reads as large as the buffer has room for, as read(2) on a file gives them.
     songlist::MemorySource source(std::span(
         reinterpret_cast<const unsigned char*>(catalogue.bytes.data()), catalogue.bytes.size()));
-    songlist::CatalogueStream stream(source);
+    songlist::support::StreamWithOwnBuffer stream(source);
     DiscardingSink sink;
     songlist::OutputBuffer out(sink);
     const auto result = songlist::list_songs(stream, edition, language, out);

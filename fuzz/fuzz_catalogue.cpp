@@ -169,22 +169,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<char, 2> letter_argument = {letter, '\0'};
   const std::array<const char*, 3> args = {"songlist", path.c_str(), letter_argument.data()};
 
+  // Static, as the tool's: one run at a time.
+  static songlist::CatalogueStream::Buffer stream_buffer;
   songlist::MemorySink sink;
+  songlist::MemorySink errors;
   songlist::OutputBuffer out(sink);
   int status = 0;
   const auto language = songlist::find_language(letter);
   if (plan.empty() || !language) {
-    status = songlist::run(args, out);
+    status = songlist::run(args, out, errors, stream_buffer);
   } else {
     ChunkedSource source(file, plan, shift);
-    songlist::CatalogueStream stream(source);
+    songlist::CatalogueStream stream(source, stream_buffer);
     status = songlist::list_catalogue(path, *language, stream, out);
     if (!out.flush()) {
       std::abort();  // the sink takes everything
     }
   }
   const Outcome expected = model(file, letter, path);
-  if (status != expected.status || sink.text() != expected.output) {
+  // The catalogue is never the output's file, so nothing goes to standard error.
+  if (status != expected.status || sink.text() != expected.output || !errors.text().empty()) {
     std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,
                  expected.status, sink.text().c_str(), expected.output.c_str());
     std::abort();

@@ -15,8 +15,11 @@ namespace songlist {
 class CatalogueStream {
  public:
   static constexpr std::size_t buffer_size = std::size_t{128} * 1024;
+  // More than a small stack holds, so the stream's owner says where it lives: the tool keeps
+  // it in static storage.
+  using Buffer = std::array<unsigned char, buffer_size>;
 
-  explicit CatalogueStream(ByteSource& source) noexcept : source_(source) {}
+  CatalogueStream(ByteSource& source, Buffer& buffer) noexcept : source_(source), buffer_(buffer) {}
   CatalogueStream(const CatalogueStream&) = delete;
   CatalogueStream& operator=(const CatalogueStream&) = delete;
   ~CatalogueStream() = default;
@@ -67,11 +70,11 @@ class CatalogueStream {
   bool fill(std::size_t count);
 
   ByteSource& source_;
-  std::array<unsigned char, buffer_size> buffer_;  // filled before read: no need to clear it
-  std::size_t next_ = 0;                           // first unread byte in buffer_
-  std::size_t end_ = 0;                            // one past the last byte read into buffer_
-  std::uint64_t buffer_start_ = 0;                 // file offset of buffer_[0]
-  bool at_end_ = false;                            // the source has answered end of file
+  Buffer& buffer_;                  // filled before read: no need to clear it
+  std::size_t next_ = 0;            // first unread byte in buffer_
+  std::size_t end_ = 0;             // one past the last byte read into buffer_
+  std::uint64_t buffer_start_ = 0;  // file offset of buffer_[0]
+  bool at_end_ = false;             // the source has answered end of file
   int error_ = 0;
 };
 

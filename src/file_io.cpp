@@ -93,11 +93,31 @@ int standard_output() {
   return 1;
 }
 
+int standard_error() {
+  static_cast<void>(::_setmode(2, _O_BINARY));
+  return 2;
+}
+
+// No inode here: the volume's serial number and the file's index on it name a file as uniquely.
+bool same_file(int fd, int other_fd) {
+  BY_HANDLE_FILE_INFORMATION first;
+  BY_HANDLE_FILE_INFORMATION second;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  const auto other_handle = reinterpret_cast<HANDLE>(::_get_osfhandle(other_fd));
+  return handle != INVALID_HANDLE_VALUE && other_handle != INVALID_HANDLE_VALUE &&
+         ::GetFileInformationByHandle(handle, &first) != 0 &&
+         ::GetFileInformationByHandle(other_handle, &second) != 0 &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
 }  // namespace songlist
 
 #else
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace songlist {
@@ -135,6 +155,17 @@ OpenResult open_for_reading(const char* path) {
 
 int standard_output() {
   return STDOUT_FILENO;
+}
+
+int standard_error() {
+  return STDERR_FILENO;
+}
+
+bool same_file(int fd, int other_fd) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(fd, &first) == 0 && ::fstat(other_fd, &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace songlist

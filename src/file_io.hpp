@@ -1,6 +1,6 @@
-// The system-call layer: opening the catalogue, reading it and writing standard output. What
-// differs between POSIX systems and Windows lives here, in one block for each in file_io.cpp,
-// and nowhere else.
+// The system-call layer: opening the catalogue, reading it, writing standard output and error,
+// and telling whether two descriptors are one file. What differs between POSIX systems and
+// Windows lives here, in one block for each in file_io.cpp, and nowhere else.
 #pragma once
 
 #include <span>
@@ -39,6 +39,14 @@ OpenResult open_for_reading(const char* path);
 // switched to binary mode first. Call it before anything is written.
 int standard_output();
 
+// The descriptor of standard error, for the one message that cannot go to standard output; on
+// Windows it is switched to binary mode, as standard output is.
+int standard_error();
+
+// Whether two open descriptors are one file: the same device and inode on POSIX systems, the
+// same volume serial number and file index on Windows. False when either cannot be asked.
+bool same_file(int fd, int other_fd);
+
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(int fd) noexcept : fd_(fd) {}
@@ -52,6 +60,7 @@ class FileSink final : public ByteSink {
  public:
   explicit FileSink(int fd) noexcept : fd_(fd) {}
   int write_all(std::span<const char> bytes) override;
+  [[nodiscard]] bool writes_into(int fd) const override { return same_file(fd_, fd); }
 
  private:
   int fd_;

@@ -2,12 +2,18 @@
 #include <cstddef>
 #include <span>
 
+#include "catalogue_stream.hpp"
 #include "file_io.hpp"
 #include "output.hpp"
 #include "run.hpp"
 
 int main(int argc, char** argv) {
-  songlist::FileSink standard_output(songlist::standard_output());
-  songlist::OutputBuffer out(standard_output);
-  return songlist::run(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), out);
+  // Static, not on the stack: the output's and the stream's 128 KiB buffers would end the tool
+  // under a small stack (ulimit -s).
+  static songlist::FileSink standard_output(songlist::standard_output());
+  static songlist::OutputBuffer out(standard_output);
+  static songlist::CatalogueStream::Buffer stream_buffer;
+  songlist::FileSink standard_error(songlist::standard_error());
+  return songlist::run(std::span<const char* const>(argv, static_cast<std::size_t>(argc)), out,
+                       standard_error, stream_buffer);
 }

@@ -56,6 +56,13 @@ int report_open_failure(OutputBuffer& out, std::string_view path, int error) {
   return report_with_reason(out, path, " cannot be opened", error);
 }
 
+int report_catalogue_is_standard_output(ByteSink& errors, std::string_view path) {
+  // Nothing more can be done when standard error fails too: the status says it.
+  static_cast<void>(errors.write_all(path));
+  static_cast<void>(errors.write_all(std::string_view(" is also standard output\n")));
+  return failure_status;
+}
+
 int report_unidentified(OutputBuffer& out, std::string_view path, int read_error) {
   if (read_error != 0) {
     return report_read_failure(out, path, read_error);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "byte_stream.hpp"
 #include "catalogue.hpp"
 #include "output.hpp"
 #include "walk.hpp"
@@ -28,6 +29,11 @@ int report_unknown_language(OutputBuffer& out, char letter);
 
 // A catalogue that cannot be opened, with the system's reason (an errno value).
 int report_open_failure(OutputBuffer& out, std::string_view path, int error);
+
+// A catalogue that is also standard output, so that listing it would read back its own lines or
+// write over records not yet read. Written to `errors`, standard error: the one message that
+// cannot go to standard output, which is the file.
+int report_catalogue_is_standard_output(ByteSink& errors, std::string_view path);
 
 // A catalogue that identify_catalogue does not identify: a failed read, with the system's
 // reason, when `read_error` (the stream's error) is not 0; otherwise an unknown file.

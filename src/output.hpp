@@ -14,6 +14,8 @@ namespace songlist {
 
 class OutputBuffer {
  public:
+  // The buffer is part of the object, so that a line is written with no extra load of where it
+  // is; the tool's one output is static, since a small stack (ulimit -s) could not hold it.
   static constexpr std::size_t capacity = std::size_t{128} * 1024;
 
   explicit OutputBuffer(ByteSink& sink) noexcept : sink_(sink) {}
@@ -36,6 +38,7 @@ class OutputBuffer {
   // Hands everything buffered to the sink; true when all that was ever written arrived.
   bool flush();
   [[nodiscard]] bool failed() const noexcept { return error_ != 0; }
+  [[nodiscard]] bool writes_into(int fd) const { return sink_.writes_into(fd); }
 
  private:
   void drain();

@@ -32,7 +32,7 @@ TEST(CatalogueStream, TakeViewsTheBytesInOrderWhateverTheChunking) {
                                   std::size_t{4096}, CatalogueStream::buffer_size}) {
     SCOPED_TRACE(chunk);
     TestSource source(bytes, chunk);
-    CatalogueStream stream(source);
+    testing::StreamWithOwnBuffer stream(source);
     std::size_t offset = 0;
     for (std::size_t size = 1; offset + 255 <= bytes.size(); size = size % 255 + 1) {
       ASSERT_EQ(stream.position(), offset);
@@ -47,7 +47,7 @@ TEST(CatalogueStream, TakeViewsTheBytesInOrderWhateverTheChunking) {
 
 TEST(CatalogueStream, ShortTakeAtEndConsumesNothing) {
   TestSource source("abcdef", 2);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   ASSERT_EQ(as_string(stream.take(4)), "abcd");
   EXPECT_TRUE(stream.take(3).empty());
   EXPECT_EQ(stream.position(), 4U);
@@ -58,7 +58,7 @@ TEST(CatalogueStream, ShortTakeAtEndConsumesNothing) {
 
 TEST(CatalogueStream, AsksForEndOfFileOnlyOnce) {
   TestSource source("xy");
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   ASSERT_TRUE(stream.skip(2));
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(stream.peek_byte(), -1);
@@ -71,7 +71,7 @@ TEST(CatalogueStream, AsksForEndOfFileOnlyOnce) {
 TEST(CatalogueStream, SkipPassesOverBytesAndStopsAtTheEnd) {
   const std::string bytes = counting_bytes(CatalogueStream::buffer_size + 100);
   TestSource source(bytes, 1000);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   ASSERT_TRUE(stream.skip(CatalogueStream::buffer_size + 10));
   EXPECT_EQ(stream.position(), CatalogueStream::buffer_size + 10);
   EXPECT_EQ(stream.peek_byte(),
@@ -82,7 +82,7 @@ TEST(CatalogueStream, SkipPassesOverBytesAndStopsAtTheEnd) {
 
 TEST(CatalogueStream, KeepsTheFirstReadErrorAndStopsReading) {
   TestSource source("abcdefgh", 3, 5, EIO);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   EXPECT_EQ(as_string(stream.take(4)), "abcd");
   EXPECT_TRUE(stream.take(2).empty());
   EXPECT_EQ(stream.error(), EIO);

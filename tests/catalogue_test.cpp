@@ -31,7 +31,7 @@ TEST_P(Identification, ReadsTheBigEndianCountAndFindsItsEdition) {
   const HeaderCase& header = GetParam();
   for (const std::size_t chunk : {1U, 4096U}) {
     TestSource source(header.bytes, chunk);
-    CatalogueStream stream(source);
+    testing::StreamWithOwnBuffer stream(source);
     const auto song_count = read_song_count(stream);
     EXPECT_EQ(song_count, header.song_count);
     EXPECT_FALSE(stream.failed());
@@ -41,7 +41,7 @@ TEST_P(Identification, ReadsTheBigEndianCountAndFindsItsEdition) {
     }
     // The two steps in one: the edition when both are found, and nothing otherwise.
     TestSource again(header.bytes, chunk);
-    CatalogueStream identified(again);
+    testing::StreamWithOwnBuffer identified(again);
     const std::optional<CatalogueEdition> edition = identify_catalogue(identified);
     ASSERT_EQ(edition.has_value(), header.records_offset.has_value());
     if (edition) {
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadSongCount, TellsAReadErrorFromAShortFile) {
   const std::string bytes = "\x00\x00\x77\x46"s;
   TestSource source(bytes, 1, 2, EIO);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   EXPECT_FALSE(read_song_count(stream).has_value());
   EXPECT_EQ(stream.error(), EIO);
   TestSource again(bytes, 1, 2, EIO);
-  CatalogueStream identified(again);
+  testing::StreamWithOwnBuffer identified(again);
   EXPECT_FALSE(identify_catalogue(identified).has_value());
   EXPECT_EQ(identified.error(), EIO);
 }
@@ -85,7 +85,7 @@ TEST(PeekRecord, ViewsAWholeRecordInPlace) {
       "abc"
       "next",
       1);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   const auto record = peek_record(stream);
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->language(), 0x12);
@@ -108,7 +108,7 @@ TEST(PeekRecord, RefusesARecordThatIsNotWhole) {
   for (const std::string& bytes : not_whole) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
     TestSource source(bytes, 1);
-    CatalogueStream stream(source);
+    testing::StreamWithOwnBuffer stream(source);
     EXPECT_FALSE(peek_record(stream).has_value());
     EXPECT_EQ(stream.position(), 0U);
   }

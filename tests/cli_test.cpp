@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +187,63 @@ TEST(CliOutput, AFullDiskIsAFailureWithNothingOnStandardError) {
   }
   const ProcessResult usage = run_process(songlist_command({}), options);
   EXPECT_EQ(usage.exit_status, 1);
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Standard output that is the catalogue file itself, appended to (>>) or open for reading and
+// writing (1<>): listing would read back its own lines as records, or write over the records
+// still to be read. The tool refuses at once and says why on standard error, the one message
+// it writes there, since standard output is the file; the file keeps every byte. A copy of the
+// catalogue as standard output is another file, and is written to as usual.
+TEST(CliOutput, ACatalogueThatIsAlsoStandardOutputIsRefusedAndKeptIntact) {
+  const std::string catalogue = whole_catalogue(second_edition);
+  for (const testing::StdoutMode mode :
+       {testing::StdoutMode::append, testing::StdoutMode::read_write}) {
+    SCOPED_TRACE(mode == testing::StdoutMode::append ? ">>" : "1<>");
+    const TempFile file(catalogue);
+    ProcessOptions options;
+    options.stdout_path = file.path();
+    options.stdout_mode = mode;
+    const ProcessResult result = run_process(songlist_command({file.path(), "E"}), options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, file.path() + " is also standard output\n");
+    EXPECT_SAME_BYTES(file_bytes(file.path()), catalogue);
+
+    const TempFile copy(catalogue);
+    options.stdout_path = copy.path();
+    const ProcessResult listed = run_process(songlist_command({file.path(), "E"}), options);
+    EXPECT_EQ(listed.exit_status, 0);
+    EXPECT_EQ(listed.err, "");
+    const std::string expected = expected_output(second_edition, 'E');
+    const std::string written = file_bytes(copy.path());
+    EXPECT_SAME_BYTES(mode == testing::StdoutMode::append ? written.substr(catalogue.size())
+                                                          : written.substr(0, expected.size()),
+                      expected);
+  }
+}
+
+// Every buffer of the tool lives outside the stack, so a small stack does not end it: 64 KiB,
+// less than either of its 128 KiB buffers would need.
+TEST(CliStack, TheToolRunsOnASmallStack) {
+  if (!testing::stack_can_be_limited()) {
+    GTEST_SKIP() << "no shell here sets the stack of the program it starts (Windows sets it in "
+                    "the executable; an emulator gives the program a stack of its own)";
+  }
+  ProcessOptions options;
+  options.stack_limit_kib = 64;
+  const ProcessResult usage = run_process(songlist_command({}), options);
+  EXPECT_EQ(usage.signal, 0);
+  EXPECT_EQ(usage.exit_status, 0);
+  EXPECT_EQ(usage.out, "Usage: " SONGLIST_BINARY " <filename> C|E|F|J|K|S|V|5\n");
+  const TempFile file(whole_catalogue(first_edition));
+  const ProcessResult listed = run_process(songlist_command({file.path(), "C"}), options);
+  EXPECT_EQ(listed.signal, 0);
+  EXPECT_EQ(listed.exit_status, 0);
+  EXPECT_SAME_BYTES(listed.out, expected_output(first_edition, 'C'));
 }
 
 TEST(CliOutput, AReaderThatGoesAwayEndsTheToolQuietly) {

@@ -142,7 +142,7 @@ TEST(FileSink, ARunOverAnInterruptedPipeListsWhole) {
   const PipeRun run = through_an_interrupted_pipe([&](int fd) {
     FileSink sink(fd);
     OutputBuffer out(sink);
-    status = songlist::run(args, out);
+    status = testing::run_tool(args, out);
   });
   EXPECT_EQ(status, 0);
   EXPECT_GT(run.interruptions, 2);
@@ -163,7 +163,7 @@ TEST(FileSink, AReaderThatIsGoneWhereSigpipeIsIgnoredFailsTheRun) {
   FileSink sink(fds[1]);
   EXPECT_EQ(sink.write_all(std::string_view("x")), EPIPE);
   OutputBuffer out(sink);
-  EXPECT_EQ(songlist::run(std::vector<const char*>{"songlist"}, out), 1);
+  EXPECT_EQ(testing::run_tool(std::vector<const char*>{"songlist"}, out), 1);
   ::close(fds[1]);
   ::sigaction(SIGPIPE, &previous, nullptr);
 }

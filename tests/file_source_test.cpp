@@ -114,7 +114,7 @@ TEST(FileSource, AReadThatFailsMidCatalogueIsReportedAfterTheWholeRecords) {
 
   ASSERT_TRUE(seek_to(fd, memory.data()));
   FileSource source(fd);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   TestSink sink;
   OutputBuffer out(sink);
   EXPECT_EQ(list_catalogue("c.bin", *find_language('K'), stream, out), 1);
@@ -130,8 +130,8 @@ TEST(FileSource, AReadThatFailsMidCatalogueIsReportedAfterTheWholeRecords) {
     whole.push_back(song);
   }
   EXPECT_SAME_BYTES(sink.text(), testing::expected_summary(edition, 'K') +
-                                   testing::expected_listing(whole, *find_language('K')) +
-                                   "c.bin cannot be read (" + std::strerror(EIO) + ")\n");
+                                     testing::expected_listing(whole, *find_language('K')) +
+                                     "c.bin cannot be read (" + std::strerror(EIO) + ")\n");
 }
 
 #else

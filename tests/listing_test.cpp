@@ -30,7 +30,7 @@ struct Walk {
 // Walks records that start at offset 0 of `bytes`.
 Walk walk(const std::string& bytes, std::int32_t song_count, char letter, std::size_t chunk = 7) {
   TestSource source(bytes, chunk);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   TestSink sink;
   OutputBuffer out(sink);
   const auto language = find_language(letter);
@@ -218,7 +218,7 @@ TEST(ListingDamage, AnEmptyRecordAreaIsDamagedAtItsStart) {
 TEST(ListingErrors, AReadErrorEndsTheWalkWithTheErrorKept) {
   const std::string bytes = records().record(english, 1, "one").record(english, 2, "two").bytes();
   TestSource source(bytes, 1, 9, EIO);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   TestSink sink;
   OutputBuffer out(sink);
   const WalkResult result =
@@ -235,7 +235,7 @@ TEST(ListingErrors, AFailedWriteStopsTheWalk) {
     catalogue.record(english, static_cast<std::uint16_t>(i), std::string(100, 't'));
   }
   TestSource source(catalogue.bytes());
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   TestSink sink(1000, ENOSPC);
   OutputBuffer out(sink);
   const WalkResult result =

@@ -33,6 +33,10 @@ std::vector<std::string> songlist_command(const std::vector<std::string>& args) 
 
 #ifdef _WIN32
 
+bool stack_can_be_limited() {
+  return false;
+}
+
 // Windows: CreateProcess with pipes. The test program is itself a Windows program (under Wine
 // too), so songlist.exe is started directly. There are no signals; `signal` stays 0.
 namespace {
@@ -133,7 +137,11 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   make_pipe(err_read, err_write);
   Handle in(open_inheritable(options.stdin_path.value_or("NUL"), GENERIC_READ, OPEN_EXISTING));
   if (options.stdout_path) {
-    out_write.reset(open_inheritable(*options.stdout_path, GENERIC_WRITE, OPEN_EXISTING));
+    const DWORD access = options.stdout_mode == StdoutMode::append ? FILE_APPEND_DATA
+                         : options.stdout_mode == StdoutMode::read_write
+                             ? GENERIC_READ | GENERIC_WRITE
+                             : GENERIC_WRITE;
+    out_write.reset(open_inheritable(*options.stdout_path, access, OPEN_EXISTING));
   } else {
     make_pipe(out_read, out_write);
   }
@@ -185,6 +193,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 
 #else
 
+bool stack_can_be_limited() {
+  return emulator.empty() && ::access("/bin/sh", X_OK) == 0;
+}
+
 namespace {
 
 void check(int result, const char* what) {
@@ -226,7 +238,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   const std::string stdin_path = options.stdin_path.value_or("/dev/null");
   check(posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0), "stdin");
   if (options.stdout_path) {
-    check(posix_spawn_file_actions_addopen(&actions, 1, options.stdout_path->c_str(), O_WRONLY, 0),
+    const int flags = options.stdout_mode == StdoutMode::append       ? O_WRONLY | O_APPEND
+                      : options.stdout_mode == StdoutMode::read_write ? O_RDWR
+                                                                      : O_WRONLY;
+    check(posix_spawn_file_actions_addopen(&actions, 1, options.stdout_path->c_str(), flags, 0),
           "stdout");
   } else {
     check(posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1), "stdout");
@@ -242,13 +257,22 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   check(posix_spawnattr_setsigdefault(&attributes, &defaults), "sigdefault");
   check(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF), "flags");
 
-  const std::vector<std::string> command = command_for(argv);
+  std::vector<std::string> command = command_for(argv);
+  std::string program = emulator.empty() ? SONGLIST_BINARY : std::string(emulator.front());
+  if (options.stack_limit_kib) {
+    // The shell sets the limit, then becomes the program.
+    command.insert(command.begin(), {"/bin/sh", "-c",
+                                     "ulimit -s " + std::to_string(*options.stack_limit_kib) +
+                                         " && exec \"$0\" \"$@\"",
+                                     program});
+    command.erase(command.begin() + 4);  // the program is now the shell's $0
+    program = "/bin/sh";
+  }
   std::vector<char*> raw_argv;
   for (const std::string& arg : command) {
     raw_argv.push_back(const_cast<char*>(arg.c_str()));
   }
   raw_argv.push_back(nullptr);
-  const std::string program = emulator.empty() ? SONGLIST_BINARY : std::string(emulator.front());
 
   pid_t pid = 0;
   const int spawned =

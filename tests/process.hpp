@@ -15,15 +15,31 @@ struct ProcessResult {
   std::string err;
 };
 
+// How standard output is opened when it goes to a file, as a shell's redirections open it.
+enum class StdoutMode {
+  write,       // written from the start, over what is there (1<> without reading)
+  append,      // >>
+  read_write,  // 1<>
+};
+
 struct ProcessOptions {
   std::optional<std::string> stdin_path;   // standard input from this file (else /dev/null)
   std::optional<std::string> stdout_path;  // standard output to this file (else captured)
+  StdoutMode stdout_mode = StdoutMode::write;
+  // Start the program with at most this much stack, through `sh -c 'ulimit -s N && exec ...'`
+  // (POSIX only); argument zero is then the program's path, whatever `argv` says.
+  std::optional<unsigned> stack_limit_kib;
   // Close the reading end of standard output after this many bytes, as `head -c` would.
   std::optional<std::size_t> stop_reading_after;
 };
 
 // `argv` is the whole argument list, argument zero included; it may be empty.
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// Whether `stack_limit_kib` reaches the program: a POSIX shell is there to set it, and no
+// emulator stands between (qemu-user gives a program a stack of at least 8 MiB, whatever the
+// limit). A Windows program's stack size is set in its executable instead.
+bool stack_can_be_limited();
 
 // The argument list for the binary under test: its path, then `args`.
 std::vector<std::string> songlist_command(const std::vector<std::string>& args);

@@ -135,7 +135,7 @@ TEST_P(RandomCatalogues, ListExactlyWhatTheirRecordsHold) {
     const std::size_t chunk = seed % 3 == 0 ? 1 + seed % 300 : std::size_t{1} << (8 + seed % 13);
     for (const LanguageEntry& language : language_table) {
       testing::TestSource source(catalogue.bytes, chunk);
-      CatalogueStream stream(source);
+      testing::StreamWithOwnBuffer stream(source);
       testing::TestSink sink;
       OutputBuffer out(sink);
       const int status = list_catalogue(path, language, stream, out);

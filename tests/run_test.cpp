@@ -30,7 +30,7 @@ struct Outcome {
 Outcome run_with(const std::vector<const char*>& args) {
   TestSink sink;
   OutputBuffer out(sink);
-  const int status = run(args, out);
+  const int status = testing::run_tool(args, out);
   return {status, sink.text()};
 }
 
@@ -224,7 +224,7 @@ TEST(ReadErrors, AreReportedWithTheReasonWhereverTheyHappen) {
                      std::to_string(fail_after) + " bytes, read " + std::to_string(chunk) +
                      " at a time");
         testing::TestSource source(bytes, chunk, fail_after, EIO);
-        CatalogueStream stream(source);
+        testing::StreamWithOwnBuffer stream(source);
         TestSink sink;
         OutputBuffer out(sink);
         EXPECT_EQ(list_catalogue("c.bin", language, stream, out), 1);
@@ -244,11 +244,11 @@ TEST(Output, AFailedWriteMakesTheRunFail) {
   for (const std::size_t fail_after : {std::size_t{0}, std::size_t{10}, std::size_t{30000}}) {
     TestSink sink(fail_after, ENOSPC);
     OutputBuffer out(sink);
-    EXPECT_EQ(run(args, out), 1) << fail_after;
+    EXPECT_EQ(testing::run_tool(args, out), 1) << fail_after;
   }
   TestSink usage_sink(0, EBADF);
   OutputBuffer usage_out(usage_sink);
-  EXPECT_EQ(run(std::vector<const char*>{"songlist"}, usage_out), 1);
+  EXPECT_EQ(testing::run_tool(std::vector<const char*>{"songlist"}, usage_out), 1);
 }
 
 // A write that fails in the middle of a listing many output buffers long: every block before
@@ -270,7 +270,7 @@ TEST(Output, AWriteThatFailsInsideAListingStopsItThere) {
        {block / 2, 3 * block + 1000, 20 * block + 5, expected.size() / 2}) {
     SCOPED_TRACE("fails after " + std::to_string(fail_after) + " bytes");
     testing::TestSource source(bytes, CatalogueStream::buffer_size);
-    CatalogueStream stream(source);
+    testing::StreamWithOwnBuffer stream(source);
     TestSink sink(fail_after, ENOSPC);
     OutputBuffer out(sink);
     // Failure, seen during the listing and not only at the final flush.

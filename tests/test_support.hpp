@@ -6,17 +6,22 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "catalogue.hpp"
 #include "catalogue_builder.hpp"
+#include "run.hpp"
+#include "stream_with_own_buffer.hpp"
 #include "test_streams.hpp"
 #include "write_file.hpp"
 
 namespace songlist::testing {
 
+using support::StreamWithOwnBuffer;
 using support::TestSink;
 using support::TestSource;
 
@@ -35,6 +40,19 @@ inline support::CatalogueBuilder records() {
 // Where a walk finds `song_count` records in such a record area alone.
 inline CatalogueEdition records_from_start(std::int32_t song_count) {
   return {song_count, 0};
+}
+
+// The whole run, with a stream buffer of its own. Standard error takes a message only when the
+// catalogue is also the output's file, which no output in memory is; one that arrives anyway
+// fails the test, as an exception.
+inline int run_tool(std::span<const char* const> args, OutputBuffer& out) {
+  const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
+  TestSink errors;
+  const int status = run(args, out, errors, *stream_buffer);
+  if (!errors.text().empty()) {
+    throw std::logic_error("written to standard error: " + errors.text());
+  }
+  return status;
 }
 
 // A file in the temporary directory holding given bytes, removed when the test is done.

@@ -35,7 +35,7 @@ std::vector<Visited> visit_all(const std::string& bytes, std::int32_t song_count
                                WalkResult& result, std::size_t chunk = 7,
                                std::size_t stop_after = 1000) {
   TestSource source(bytes, chunk);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   std::vector<Visited> seen;
   result = walk_records(
       stream, testing::records_from_start(song_count),
@@ -112,7 +112,7 @@ TEST(ListedSongs, AreTheSongsOfOneLanguageNumberedAsListed) {
                                 .record(english, 0xFFFF, "Help")
                                 .bytes();
   TestSource source(bytes, 5);
-  CatalogueStream stream(source);
+  testing::StreamWithOwnBuffer stream(source);
   std::vector<std::pair<std::uint32_t, std::string>> songs;
   std::vector<std::uint64_t> offsets;
   const WalkResult result = walk_songs(stream, 3, *find_language('E'), [&](const Song& song) {
@@ -138,14 +138,14 @@ TEST(ListedSongs, WrittenAsListingLinesTheyAreTheListing) {
   for (const char letter : {'C', 'E', 'K'}) {
     const LanguageEntry language = *find_language(letter);
     TestSource first_source(catalogue.bytes());
-    CatalogueStream first(first_source);
+    testing::StreamWithOwnBuffer first(first_source);
     TestSink listed;
     OutputBuffer listed_out(listed);
     list_songs(first, testing::records_from_start(3000), language, listed_out);
     ASSERT_TRUE(listed_out.flush());
 
     TestSource second_source(catalogue.bytes());
-    CatalogueStream second(second_source);
+    testing::StreamWithOwnBuffer second(second_source);
     TestSink walked;
     OutputBuffer walked_out(walked);
     walk_songs(second, 3000, language, [&](const Song& song) {
@@ -164,7 +164,7 @@ TEST(WalkRecords, StartsAtTheRecordsOffset) {
       CatalogueBuilder(2, 9).record(english, 1, "one").record(chinese, 2, "two").bytes();
   for (const std::size_t chunk : {1U, 4096U}) {
     TestSource source(bytes, chunk);
-    CatalogueStream stream(source);
+    testing::StreamWithOwnBuffer stream(source);
     ASSERT_EQ(read_song_count(stream), 2);  // the walk goes on from wherever the stream is
     std::vector<std::uint64_t> offsets;
     const WalkResult result =
@@ -182,7 +182,7 @@ TEST(WalkRecords, StartsAtTheRecordsOffset) {
   for (const Case c : {Case{support::never, WalkEnd::damaged}, Case{6, WalkEnd::read_failed}}) {
     const std::string cut = bytes.substr(0, 8);  // ends before the records offset
     TestSource source(cut, 1, c.fail_after);
-    CatalogueStream stream(source);
+    testing::StreamWithOwnBuffer stream(source);
     int visits = 0;
     const WalkResult result =
         walk_records(stream, CatalogueEdition{2, 9},

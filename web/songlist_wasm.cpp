@@ -90,7 +90,8 @@ int list(Listing& listing, Writers& out, std::span<const unsigned char> catalogu
     return songlist::report_unknown_language(out.head, letter);
   }
   songlist::MemorySource source(catalogue);
-  const auto stream = std::make_unique<CatalogueStream>(source);
+  const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
+  const auto stream = std::make_unique<CatalogueStream>(source, *stream_buffer);
   const std::optional<CatalogueEdition> edition = songlist::identify_catalogue(*stream);
   if (!edition) {
     return songlist::report_unidentified(out.head, name, stream->error());
