@@ -104,7 +104,9 @@ bool same_file(int fd, int other_fd) {
   BY_HANDLE_FILE_INFORMATION second;
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   const auto other_handle = reinterpret_cast<HANDLE>(::_get_osfhandle(other_fd));
+  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
   return handle != INVALID_HANDLE_VALUE && other_handle != INVALID_HANDLE_VALUE &&
+         ::GetFileType(handle) == FILE_TYPE_DISK &&
          ::GetFileInformationByHandle(handle, &first) != 0 &&
          ::GetFileInformationByHandle(other_handle, &second) != 0 &&
          first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
@@ -164,8 +166,11 @@ int standard_error() {
 bool same_file(int fd, int other_fd) {
   struct stat first {};
   struct stat second {};
+  // Only a file that keeps what is written reads back its own listing; a terminal or
+  // /dev/null on both sides is harmless.
   return ::fstat(fd, &first) == 0 && ::fstat(other_fd, &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+         (S_ISREG(first.st_mode) || S_ISBLK(first.st_mode)) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 }  // namespace songlist

@@ -43,8 +43,9 @@ int standard_output();
 // Windows it is switched to binary mode, as standard output is.
 int standard_error();
 
-// Whether two open descriptors are one file: the same device and inode on POSIX systems, the
-// same volume serial number and file index on Windows. False when either cannot be asked.
+// Whether two open descriptors are one file that keeps what is written to it (a regular file
+// or a disk): the same device and inode on POSIX systems, the same volume serial number and
+// file index on Windows. False when either cannot be asked.
 bool same_file(int fd, int other_fd);
 
 class FileSource final : public ByteSource {

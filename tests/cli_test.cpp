@@ -226,6 +226,20 @@ TEST(CliOutput, ACatalogueThatIsAlsoStandardOutputIsRefusedAndKeptIntact) {
   }
 }
 
+// A device on both sides keeps nothing that could be read back, so it is no reason to refuse:
+// /dev/null as the catalogue and as standard output is an unknown file, said to /dev/null.
+TEST(CliOutput, ADeviceThatIsAlsoStandardOutputIsReadAsUsual) {
+  if (!std::filesystem::exists("/dev/null")) {
+    GTEST_SKIP() << "no /dev/null here";
+  }
+  ProcessOptions options;
+  options.stdout_path = "/dev/null";
+  options.stdout_mode = testing::StdoutMode::append;
+  const ProcessResult result = run_process(songlist_command({"/dev/null", "E"}), options);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "");
+}
+
 // Every buffer of the tool lives outside the stack, so a small stack does not end it: 64 KiB,
 // less than either of its 128 KiB buffers would need.
 TEST(CliStack, TheToolRunsOnASmallStack) {
