@@ -349,6 +349,41 @@ for (const engine of tested) {
       await setSearch('');
     });
 
+    test('what is asked for as soon as the rows show takes every title, decoded or not yet', async () => {
+      await chooseLetter('E');
+      const songs = demoSongs('E');
+      assert.ok(songs.length > 1000);
+      const query = 'heart';
+      const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+      const wanted = matchingSongs(texts, query).map((song) => songs[song]);
+      assert.ok(wanted.some((song) => songs.indexOf(song) > 500), 'matches far down the list');
+      // In the task that shows the demo's rows, before any other: a search, or the CSV.
+      const atOnce = (action, typed) => page.evaluate((what, queried) => new Promise((resolve) => {
+        const status = document.querySelector('[role="status"]');
+        status.textContent = '';
+        const observer = new MutationObserver(() => {
+          observer.disconnect();
+          if (what === 'search') {
+            const search = document.getElementById('search');
+            search.value = queried;
+            search.dispatchEvent(new Event('input'));
+            resolve(document.getElementById('matches').textContent);
+          } else {
+            window.saves = [];
+            document.getElementById('download-csv').click();
+            window.saves[0].blob.text().then(resolve);
+          }
+        });
+        observer.observe(status, {childList: true, characterData: true, subtree: true});
+        document.getElementById('demo').click();
+      }), action, typed);
+      assert.equal(await atOnce('search', query), `${wanted.length} of ${songs.length} songs match`);
+      await setSearch('');
+      // Blob.text() reads UTF-8 without its byte order mark.
+      assert.equal(await atOnce('csv'), `number,title\r\n${songs.map((row) => row.join(',')).join('\r\n')}\r\n`);
+      await setSearch('');
+    });
+
     // Six E titles in a file order that is neither the numbers' nor the titles'.
     const sortTitles = [[5, 'Track 10'], [3, 'track 9'], [0, 'Éclair'], [4, 'apple'], [1, 'Zebra'], [2, 'banana']];
     const sortCatalogue = catalogueWith(sortTitles.map(([index, title]) => ({code: codes.E, index, title})), codes.F);
