@@ -479,26 +479,26 @@ for (const engine of tested) {
       await setSearch('');
     });
 
-    if (engine === 'chromium') {
-      test('printing (Ctrl+P) gives the songbook and no controls (Chromium: page.pdf fires beforeprint)', async () => {
-        await openDemo();
-        await chooseLetter('K');
-        await setSearch('바다');
-        const pdf = join(folder, 'songbook.pdf');
-        try {
-          writeFileSync(pdf, await page.pdf({format: 'A4'}));
-        } finally {
-          await setSearch('');
-        }
-        const lines = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
-          .split('\n').map((line) => line.trim()).filter((line) => line !== '');
-        const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
-        assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length} songs`));
-        assert.ok(!lines.some((line) => /Search|Download|Try the demo|Title encoding/.test(line)), 'no controls are printed');
-        const printedNumbers = lines.slice(1).join(' ').match(/\b\d{6}\b/g);
-        assert.deepEqual([...new Set(printedNumbers)].sort(), wanted.map(([number]) => number).sort());
-      });
+    test('printing (Ctrl+P) gives the songbook and no controls', async () => {
+      await openDemo();
+      await chooseLetter('K');
+      await setSearch('바다');
+      const pdf = join(folder, 'songbook.pdf');
+      try {
+        writeFileSync(pdf, await page.pdf({format: 'A4'}));
+      } finally {
+        await setSearch('');
+      }
+      const lines = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
+        .split('\n').map((line) => line.trim()).filter((line) => line !== '');
+      const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
+      assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length} songs`));
+      assert.ok(!lines.some((line) => /Search|Download|Try the demo|Title encoding/.test(line)), 'no controls are printed');
+      const printedNumbers = lines.slice(1).join(' ').match(/\b\d{6}\b/g);
+      assert.deepEqual([...new Set(printedNumbers)].sort(), wanted.map(([number]) => number).sort());
+    });
 
+    if (engine === 'chromium') {
       test('a download is saved as a file (Chromium: only its driver sets where downloads go)', async () => {
         const downloads = join(folder, 'downloads');
         const session = await page.createCDPSession();
