@@ -33,25 +33,13 @@ inline Song song_of(const SongRecord& record, const LanguageEntry& language,
           record_offset};
 }
 
-// The walk over the records of `edition` (walk_records), calling `on_song(song)` for each
-// record listed under `language`; `on_song` returns true to go on.
-template <typename OnSong>
-WalkResult walk_songs(CatalogueStream& stream, const CatalogueEdition& edition,
-                      const LanguageEntry& language, OnSong&& on_song) {
-  // A copy of the row, so that its code and base stay in registers while songs are written.
-  return walk_records(stream, edition,
-                      [row = language, &on_song](const SongRecord& record, std::uint64_t offset) {
-                        return !listed_under(record, row) || on_song(song_of(record, row, offset));
-                      });
-}
-
 // The listing line of a song: its number right-aligned in six columns, a blank, its title
 // bytes and a line break.
 void write_listing_line(OutputBuffer& out, const Song& song);
 
-// Walks the records of `edition`, writing the listing line of each record of `language`; ends
-// with `stopped` when output fails. Stops at the first record that is not whole, so that no
-// line is ever made up from a damaged catalogue.
+// Walks the records of `edition` (walk_records), writing the listing line of each record
+// listed under `language`; ends with `stopped` when output fails. Stops at the first record that is
+// not whole, so that no line is ever made up from a damaged catalogue.
 WalkResult list_songs(CatalogueStream& stream, const CatalogueEdition& edition,
                       const LanguageEntry& language, OutputBuffer& out);
 

@@ -1,5 +1,5 @@
-// The one walk over the record area (walk_records, walk_songs) that the tool's listing and the
-// page's table are both made with.
+// The one walk over the record area (walk_records) that the tool's listing and the page's table
+// are both made with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,7 +93,19 @@ TEST(WalkRecords, AVisitorThatSaysStopEndsTheWalkThere) {
   EXPECT_EQ(seen.size(), 2U);
 }
 
-TEST(WalkSongs, GivesTheSongsOfOneLanguageNumberedAsListed) {
+// The songs of one language as the page's module finds them: the walk's records, sifted by
+// listed_under and numbered by song_of.
+template <typename OnSong>
+WalkResult walk_songs(CatalogueStream& stream, std::int32_t song_count,
+                      const LanguageEntry& language, OnSong on_song) {
+  return walk_records(stream, testing::records_from_start(song_count),
+                      [&](const SongRecord& record, std::uint64_t offset) {
+                        return !listed_under(record, language) ||
+                               on_song(song_of(record, language, offset));
+                      });
+}
+
+TEST(ListedSongs, AreTheSongsOfOneLanguageNumberedAsListed) {
   const std::string bytes = records()
                                 .record(english, 7, "Yesterday")
                                 .record(chinese, 2, "月亮")
@@ -103,20 +115,20 @@ TEST(WalkSongs, GivesTheSongsOfOneLanguageNumberedAsListed) {
   CatalogueStream stream(source);
   std::vector<std::pair<std::uint32_t, std::string>> songs;
   std::vector<std::uint64_t> offsets;
-  const WalkResult result = walk_songs(
-      stream, testing::records_from_start(3), *find_language('E'), [&](const Song& song) {
-        songs.emplace_back(song.number, std::string(song.title.begin(), song.title.end()));
-        offsets.push_back(song.record_offset);
-        return true;
-      });
+  const WalkResult result = walk_songs(stream, 3, *find_language('E'), [&](const Song& song) {
+    songs.emplace_back(song.number, std::string(song.title.begin(), song.title.end()));
+    offsets.push_back(song.record_offset);
+    return true;
+  });
   EXPECT_EQ(result.end, WalkEnd::complete);
   using Expected = std::vector<std::pair<std::uint32_t, std::string>>;
   EXPECT_EQ(songs, (Expected{{700008, "Yesterday"}, {765536, "Help"}}));
   EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 23}));
 }
 
-// The listing is the walk's songs written as lines: the same bytes as list_songs.
-TEST(WalkSongs, WrittenAsListingLinesTheyAreTheListing) {
+// The listing is the walk's songs written as lines: the same bytes as list_songs, so the page's
+// table and the tool's listing hold the same songs.
+TEST(ListedSongs, WrittenAsListingLinesTheyAreTheListing) {
   auto catalogue = records();
   for (int i = 0; i < 3000; ++i) {
     catalogue.record(
@@ -136,7 +148,7 @@ TEST(WalkSongs, WrittenAsListingLinesTheyAreTheListing) {
     CatalogueStream second(second_source);
     TestSink walked;
     OutputBuffer walked_out(walked);
-    walk_songs(second, testing::records_from_start(3000), language, [&](const Song& song) {
+    walk_songs(second, 3000, language, [&](const Song& song) {
       write_listing_line(walked_out, song);
       return true;
     });
