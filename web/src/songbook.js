@@ -4,15 +4,15 @@
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
-const songbookDigitWidth = 0.6;
+const songbookDigitWidth = 0.65;
 const songbookWideWidth = 1;
 const songbookNarrowWidth = 0.6;
-// A column is at least this wide for its title (so that at most three fit across A4 and
-// Letter), and no wider than the page.
-const songbookNarrowestTitle = 10;
-const songbookWidestTitle = 50;
-// The share of titles that a column should hold on one line; the longer rest wraps under itself.
-const songbookFittingShare = 0.9;
+// The width in em of A4's and Letter's printed area at the songbook's font size (A4's is the
+// narrower: 186 mm at 9 pt), the gap between columns, and the gap after the number.
+const songbookPageWidth = 58;
+const songbookColumnGap = 1.5;
+const songbookNumberGap = 0.5;
+const songbookMostColumns = 3;
 
 // Characters that take a full em: the CJK blocks, Hangul and the full-width forms.
 function isWideCharacter(codePoint) {
@@ -28,14 +28,28 @@ function estimatedTitleWidth(title) {
   return width;
 }
 
-// The width in em that a title column needs so that most of the songs' titles fit on one line.
-export function titleColumnWidth(titles, order) {
-  if (order.length === 0) return songbookNarrowestTitle;
+// The width in em of each of `columns` columns across the page.
+function columnWidthIn(columns) {
+  return Math.floor((songbookPageWidth - (columns - 1) * songbookColumnGap) / columns);
+}
+
+// The number of columns that prints the songs on the fewest lines down the page: more columns
+// hold more songs side by side, but wrap the long titles onto more lines.
+export function songbookColumns(titles, order, numberWidth) {
   const widths = new Float64Array(order.length);
   for (let at = 0; at < order.length; at += 1) widths[at] = estimatedTitleWidth(titles[order[at]]);
-  widths.sort();
-  const fitting = widths[Math.min(order.length - 1, Math.floor(order.length * songbookFittingShare))];
-  return Math.min(songbookWidestTitle, Math.max(songbookNarrowestTitle, Math.ceil(fitting)));
+  let best = 1;
+  let fewestLines = Infinity;
+  for (let columns = 1; columns <= songbookMostColumns; columns += 1) {
+    const room = columnWidthIn(columns) - numberWidth - songbookNumberGap;
+    let lines = 0;
+    for (const width of widths) lines += Math.max(1, Math.ceil(width / room));
+    if (lines / columns < fewestLines) {
+      fewestLines = lines / columns;
+      best = columns;
+    }
+  }
+  return best;
 }
 
 export function songbookHeading(catalogueName, letter, count) {
@@ -51,8 +65,10 @@ export function fillSongbook(element, {catalogueName, letter, numbers, titles, o
   const list = document.createElement('ol');
   list.className = 'songbook-songs';
   const widestNumber = order.reduce((widest, song) => Math.max(widest, String(numbers[song]).length), 1);
-  list.style.setProperty('--number-width', `${widestNumber * songbookDigitWidth}em`);
-  list.style.setProperty('--title-width', `${titleColumnWidth(titles, order)}em`);
+  // The narrowest column that fits `columns` across A4 and Letter; a wider page fits more.
+  const columns = songbookColumns(titles, order, widestNumber * songbookDigitWidth);
+  list.style.setProperty('--number-width', `${widestNumber}ch`);
+  list.style.setProperty('--column-width', `${columnWidthIn(columns)}em`);
   for (const song of order) {
     const item = document.createElement('li');
     const number = document.createElement('span');

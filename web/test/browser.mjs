@@ -35,27 +35,36 @@ const firefoxPrefs = {
   'datareporting.healthreport.uploadEnabled': false,
 };
 
-function launchOptions(engine, profile) {
+// The colour scheme a page sees as the system's (prefers-color-scheme), in each engine's terms;
+// puppeteer's emulateMediaFeatures reaches Chromium only.
+const chromiumSchemes = {dark: 0, light: 1};
+const firefoxSchemes = {dark: 0, light: 1};
+
+function launchOptions(engine, profile, colorScheme) {
+  if (colorScheme !== undefined && !(colorScheme in chromiumSchemes)) throw new Error(`no such colour scheme: ${colorScheme}`);
   if (engine === 'chromium') {
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    if (colorScheme) args.push(`--blink-settings=preferredColorScheme=${chromiumSchemes[colorScheme]}`);
     // The sandbox cannot start as root; anyone else keeps it.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     return {browser: 'chrome', executablePath: chromiumPath, headless: true, args, userDataDir: profile};
   }
   if (engine === 'firefox') {
+    const scheme = colorScheme ? {'layout.css.prefers-color-scheme.content-override': firefoxSchemes[colorScheme]} : {};
     return {browser: 'firefox', executablePath: firefoxPath, headless: true, userDataDir: profile,
-      extraPrefsFirefox: firefoxPrefs};
+      extraPrefsFirefox: {...firefoxPrefs, ...scheme}};
   }
   throw new Error(`no such engine: ${engine}`);
 }
 
-// Starts `engine` (one of `engines`) with a profile folder of its own, removed by close().
-export async function launchBrowser(engine) {
+// Starts `engine` (one of `engines`) with a profile folder of its own, removed by close();
+// `colorScheme` ('dark' or 'light') is the scheme its pages are told the system prefers.
+export async function launchBrowser(engine, {colorScheme} = {}) {
   const profile = mkdtempSync(join(tmpdir(), `songlist-${engine}-`));
   let browser;
   try {
-    browser = await puppeteer.launch(launchOptions(engine, profile));
+    browser = await puppeteer.launch(launchOptions(engine, profile, colorScheme));
   } catch (error) {
     rmSync(profile, {recursive: true, force: true});
     throw error;
