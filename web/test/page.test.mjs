@@ -524,14 +524,16 @@ for (const engine of tested) {
       await chooseFile(catalogueWith([{code: codes.E, index: 0, title: long}, ...shorts]), 'long.bin');
       await page.setViewport({width: 400, height: 800});
       try {
-        const cell = () => page.$eval('#songs tbody tr.song td:last-child', (td) =>
+        const longTitle = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
+        await page.waitForSelector(longTitle);
+        const cell = () => page.$eval(longTitle, (td) =>
           ({cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent}));
         const before = await cell();
         assert.equal(before.cut, true);
         assert.equal(before.text, long);
         // A click where the title is on screen (the rows are drawn anew as the table scrolls).
         const tap = async () => {
-          const box = await page.$eval('#songs tbody tr.song td:last-child', (td) => {
+          const box = await page.$eval(longTitle, (td) => {
             const {x, y, width, height} = td.getBoundingClientRect();
             return {x: x + width / 2, y: y + Math.min(height / 2, 10)};
           });
@@ -543,10 +545,10 @@ for (const engine of tested) {
         assert.equal(whole.cut, false);
         assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
         // It stays whole when the rows are drawn again; another click cuts it again.
-        for (const top of [2000, 0]) {
-          await page.$eval('#scroller', (scroller, to) => { scroller.scrollTop = to; }, top);
-          await pause(100);
-        }
+        await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 2000; });
+        await page.waitForFunction((selector) => !document.querySelector(selector), {}, longTitle);
+        await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 0; });
+        await page.waitForSelector(longTitle);
         assert.equal((await cell()).cut, false);
         await tap();
         assert.equal((await cell()).cut, true);
