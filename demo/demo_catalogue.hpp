@@ -3,6 +3,7 @@
 // builds; the build's demo file and the page's "Try the demo catalogue" are both made here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "big_endian.hpp"
 #include "catalogue.hpp"
-#include "catalogue_builder.hpp"
 #include "language_table.hpp"
 
 namespace songlist::demo {
@@ -49,12 +50,28 @@ class Generator {
   std::uint64_t state_ = 2026;
 };
 
+// A whole record: its length counts the header and the title, which is never longer than four
+// words of a list.
+inline void append_record(std::string& catalogue, std::uint8_t language, std::uint16_t song_index,
+                          std::string_view title) {
+  catalogue += static_cast<char>(SongRecord::header_size + title.size());
+  catalogue += static_cast<char>(language);
+  for (const unsigned char byte : big_endian_16(song_index)) {
+    catalogue += static_cast<char>(byte);
+  }
+  catalogue += title;
+}
+
 }  // namespace detail
 
-// The demo catalogue's bytes.
+// The demo catalogue's bytes. Made here rather than with the tests' catalogue builder, so the
+// page's module is made of the tool's own pieces alone.
 inline std::string make_demo_catalogue() {
   const CatalogueEdition& edition = edition_table[0];
-  auto catalogue = support::CatalogueBuilder::edition(edition);
+  // The song count, then zero bytes up to the records.
+  std::string catalogue(static_cast<std::size_t>(edition.records_offset), '\0');
+  const auto song_count = big_endian_32(static_cast<std::uint32_t>(edition.song_count));
+  std::copy(song_count.begin(), song_count.end(), catalogue.begin());
   detail::Generator generator;
   std::array<std::uint16_t, language_table.size()> next_index{};
   for (std::int32_t song = 0; song < edition.song_count; ++song) {
@@ -68,9 +85,9 @@ inline std::string make_demo_catalogue() {
       }
       title += words[generator.next(words.size())];
     }
-    catalogue.record(language_table[row].record_code, next_index[row]++, title);
+    detail::append_record(catalogue, language_table[row].record_code, next_index[row]++, title);
   }
-  return std::move(catalogue).bytes();
+  return catalogue;
 }
 
 }  // namespace songlist::demo

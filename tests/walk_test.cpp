@@ -180,7 +180,8 @@ TEST(WalkRecords, StartsAtTheRecordsOffset) {
     WalkEnd end;
   };
   for (const Case c : {Case{support::never, WalkEnd::damaged}, Case{6, WalkEnd::read_failed}}) {
-    TestSource source(bytes.substr(0, 8), 1, c.fail_after);
+    const std::string cut = bytes.substr(0, 8);  // ends before the records offset
+    TestSource source(cut, 1, c.fail_after);
     CatalogueStream stream(source);
     int visits = 0;
     const WalkResult result =
