@@ -36,8 +36,10 @@ function armTimer(target, start, done) {
     const isDone = new Function(`return (${doneSource})`)();
     window.benchResult = new Promise((resolve) => {
       let began = 0;
-      document.querySelector(targetSelector).addEventListener(eventName, () => { began = performance.now(); },
-        {capture: true, once: true});
+      document.querySelector(targetSelector).addEventListener(eventName, () => {
+        began = performance.now();
+        window.benchBegan = began;
+      }, {capture: true, once: true});
       const rows = document.querySelector('#songs tbody');
       const observer = new MutationObserver(() => {
         if (!began || !isDone()) return;
@@ -65,8 +67,14 @@ async function chooseLargest() {
   return {took, steps: await pageSteps()};
 }
 
-const pageSteps = () => page.evaluate(() => Object.fromEntries(performance.getEntriesByType('measure')
-  .map((measure) => [measure.name, measure.duration])));
+// The page's measures of the steps since the timer's event: those of the catalogue chosen, once
+// the steps left for after the first paint have run too.
+const pageSteps = async () => {
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  return page.evaluate(() => Object.fromEntries(performance.getEntriesByType('measure')
+    .filter((measure) => measure.startTime >= window.benchBegan)
+    .map((measure) => [measure.name, measure.duration])));
+};
 const addSteps = (to, measured) => {
   for (const [name, duration] of Object.entries(measured)) (to[name] ??= []).push(duration);
 };
