@@ -4,13 +4,21 @@ import {watchCatalogueChoice} from './catalogue_choice.js';
 import {loadCore} from './core.js';
 import {csvText} from './csv.js';
 import {saveFile} from './downloads.js';
-import {decodeTitles, encodings} from './encoding.js';
+import {decodeTitles, detectEncoding, encodings} from './encoding.js';
 import {ShownSongs} from './shown_songs.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook} from './songbook.js';
 
 const utf8 = new TextDecoder();
 const byteCount = new Intl.NumberFormat('en');
+// The titles decoded before the first paint when the songs are shown in file order: those of
+// the rows on screen and more. The others are decoded in a task of their own, after it.
+const firstTitles = 200;
+
+// The songs `from` to `to` (file order) of a listing's songs, as the text functions take them.
+const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: numbers.subarray(from, to),
+  titleOffsets: titleOffsets.subarray(from, to), titleSizes: titleSizes.subarray(from, to)});
+
 const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
 
 // Runs `step`, measured as `name` (performance.getEntriesByType('measure')): the page
@@ -42,13 +50,15 @@ export async function startPage(createModule) {
 
   const shown = new ShownSongs();
   const table = new SongTable(element('scroller'), element('songs'), (key, direction) => {
+    decodeEveryTitle();
     shown.sortBy(key, direction);
     table.showSort(key, direction);
     showSongs();
   });
 
   // The catalogue listed ({name, size, bytes}) and its listing for the letter shown
-  // ({letter, result, encoding, songs: {numbers, titles}}); null when there is none to show.
+  // ({letter, result, encoding, songs: {numbers, titles}, undecoded: a function that decodes the
+  // titles not yet decoded, or null}); null when there is none to show.
   let catalogue = null;
   let listing = null;
   // Until the user picks a letter, each catalogue opens on the letter with the most songs.
@@ -163,17 +173,37 @@ export async function startPage(createModule) {
       return;
     }
     showCounts(result.counts);
-    listing = {letter: chosenLetter(), result, encoding: null, songs: null};
+    listing = {letter: chosenLetter(), result, encoding: null, songs: null, undecoded: null};
     decodeListing();
     showListing();
   }
 
-  // Decodes the listing's titles with the encoding chosen.
+  // Decodes the listing's titles with the encoding chosen (for `auto`, the one its titles
+  // read in): at once when all are needed, else those of the first rows, and the others once
+  // these are on screen.
   function decodeListing() {
-    const {encoding, titles} = timed('decode',
-      () => decodeTitles(catalogue.bytes, listing.result.songs, encodingSelect.value));
+    const {songs} = listing.result;
+    const choice = encodingSelect.value;
+    const encoding = timed('detect', () => (choice === 'auto' ? detectEncoding(catalogue.bytes, songs) : choice));
+    const count = songs.numbers.length;
+    const titles = new Array(count);
+    const decode = (from, to) => {
+      const part = decodeTitles(catalogue.bytes, songRange(songs, from, to), encoding).titles;
+      for (let song = from; song < to; song += 1) titles[song] = part[song - from];
+    };
+    const first = shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
+    timed('decode', () => decode(0, first));
     listing.encoding = encoding;
-    listing.songs = {numbers: listing.result.songs.numbers, titles};
+    listing.songs = {numbers: songs.numbers, titles};
+    listing.undecoded = first < count ? () => decode(first, count) : null;
+  }
+
+  // Decodes the titles that are still undecoded, before anything takes every title.
+  function decodeEveryTitle() {
+    const undecoded = listing?.undecoded;
+    if (!undecoded) return;
+    listing.undecoded = null;
+    timed('decode the rest', undecoded);
   }
 
   // Shows the decoded listing: the table, the encoding it was read in, what can be saved.
@@ -185,9 +215,16 @@ export async function startPage(createModule) {
     for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = false;
     downloadListing.textContent = `Download listing (all ${songCount(songs.titles.length)})`;
     timed('table', showSongs);
-    // What Search compares with is made once the first rows are on screen, for this listing:
-    // by then another may be shown, or none.
-    setTimeout(() => timed('search texts', () => shown.prepareSearch()));
+    // The other titles and what Search compares with are made once the first rows are on
+    // screen: from the frame after the one that paints them, so that nothing queued before
+    // their paint waits for them. They are made for this listing: by then another may be
+    // shown, or none.
+    const shownNow = listing;
+    const afterPaint = (step) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+      if (listing === shownNow) step();
+    })));
+    afterPaint(decodeEveryTitle);
+    afterPaint(() => timed('search texts', () => shown.prepareSearch()));
   }
 
   // Shows the songs that Search matches, in the order sorted; the CSV and the songbook hold
@@ -200,6 +237,7 @@ export async function startPage(createModule) {
   }
 
   search.addEventListener('input', () => {
+    decodeEveryTitle();
     shown.search(search.value);
     if (listing) showSongs();
   });
@@ -224,6 +262,7 @@ export async function startPage(createModule) {
   });
   downloadCsv.addEventListener('click', () => {
     if (!listing) return;
+    decodeEveryTitle();
     const {numbers, titles} = listing.songs;
     saveFile(csvText(numbers, titles, order()), 'text/csv;charset=utf-8', `${baseName()}.csv`);
   });
@@ -235,6 +274,7 @@ export async function startPage(createModule) {
       songbook.replaceChildren();
       return;
     }
+    decodeEveryTitle();
     const {numbers, titles} = listing.songs;
     fillSongbook(songbook, {catalogueName: catalogue.name, letter: listing.letter, numbers, titles, order: order()});
   }

@@ -23,6 +23,11 @@ export class ShownSongs {
     this.search(this.query);
   }
 
+  // Whether showing the songs takes every title: to sort them, or to search them.
+  needsEveryTitle() {
+    return this.sort.direction !== 'none' || searchKey(this.query) !== '';
+  }
+
   // Makes what Search compares with ahead of the first keystroke.
   prepareSearch() {
     if (this.songs && !this.texts) this.texts = searchTexts(this.songs.numbers, this.songs.titles);

@@ -1,0 +1,174 @@
+// The page's layout in Chromium and Firefox: on a phone 375 px wide, in windows zoomed to
+// 200 % and in a window at 100 % nothing overlaps, no radio parts from its label, the number column is as wide as six
+// digits, and the listing's first rows show without scrolling; in the dark and the light scheme
+// the page follows the system and is accessible (axe-core).
+//
+// 200 % zoom is a window's size in CSS pixels halved with two device pixels to a CSS pixel, as
+// the browser's zoom makes it: 1100 x 900 and 1280 x 800 windows. The colour scheme is the
+// one each browser is started with (puppeteer's emulation reaches Chromium only).
+import assert from 'node:assert/strict';
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {after, before, describe, test} from 'node:test';
+
+import {engines, launchBrowser} from './browser.mjs';
+import {largestCatalogue, pagePath, scratchFolder} from './support.mjs';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const folder = scratchFolder();
+const pageUrl = pathToFileURL(pagePath).href;
+const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
+// The largest catalogue: a count of five digits in a language's label.
+const largestPath = join(folder, 'largest.bin');
+writeFileSync(largestPath, largestCatalogue());
+
+const screens = [
+  {name: 'a 1100 x 900 window', viewport: {width: 1100, height: 900}, firstRows: 10},
+  {name: 'a phone 375 px wide', viewport: {width: 375, height: 667, deviceScaleFactor: 2}, firstRows: 3},
+  {name: 'a 1100 x 900 window at 200 %', viewport: {width: 550, height: 450, deviceScaleFactor: 2}, firstRows: 1},
+  {name: 'a 1280 x 800 window at 200 %', viewport: {width: 640, height: 400, deviceScaleFactor: 2}, firstRows: 1},
+];
+
+async function openPage(browser, viewport) {
+  const page = await browser.browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(pageUrl);
+  await page.waitForSelector('html[data-ready]');
+  return page;
+}
+
+async function openDemo(page) {
+  await page.click('#demo');
+  await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
+}
+
+async function openLargest(page) {
+  await page.click('input[name="language"][value="E"]');
+  await (await page.$('input[type="file"]')).uploadFile(largestPath);
+  await page.waitForFunction(() => /^30926 songs/.test(document.querySelector('[role="status"]').textContent));
+  await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
+}
+
+// What the page shows above the listing, each as boxes on screen: every line of text (outside
+// controls), every control, and the listing's box. Any two that overlap, named.
+function overlaps() {
+  const things = [];
+  const name = (node) => {
+    const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+    return `${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''} "${node.textContent.trim().slice(0, 30)}"`;
+  };
+  const shown = (element) => element.checkVisibility() && !element.closest('.visually-hidden, #songbook');
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const element = node.parentElement;
+    if (node.textContent.trim() === '' || !shown(element) || element.closest('button, select, #scroller, script')) continue;
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    for (const box of range.getClientRects()) if (box.width > 0) things.push({name: name(node), box});
+  }
+  for (const element of document.querySelectorAll('input, select, button, #scroller')) {
+    if (shown(element) && !element.closest('#scroller')) things.push({name: name(element), box: element.getBoundingClientRect()});
+  }
+  const found = [];
+  for (const [at, one] of things.entries()) {
+    for (const other of things.slice(at + 1)) {
+      const across = Math.min(one.box.right, other.box.right) - Math.max(one.box.left, other.box.left);
+      const down = Math.min(one.box.bottom, other.box.bottom) - Math.max(one.box.top, other.box.top);
+      if (across > 1 && down > 1) found.push(`${one.name} and ${other.name}`);
+    }
+  }
+  return found;
+}
+
+// Each radio whose label does not start on its line, just after it.
+function partedRadios() {
+  return [...document.querySelectorAll('input[type="radio"]')].filter((radio) => {
+    const box = radio.getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(radio.labels[0]);
+    const label = range.getClientRects()[0];
+    const middle = (box.top + box.bottom) / 2;
+    const gap = label.left - box.right;
+    return !(middle > label.top && middle < label.bottom && gap >= 0 && gap < 16);
+  }).map((radio) => radio.value);
+}
+
+// The number column's width inside its padding, six digits' width in its font, and whether
+// every number and the column head's text fit in their cells.
+function numberColumn() {
+  const cell = document.querySelector('#songs tbody tr.song td.number');
+  const style = getComputedStyle(cell);
+  const probe = document.createElement('span');
+  probe.textContent = '000000';
+  cell.append(probe);
+  const sixDigits = probe.getBoundingClientRect().width;
+  probe.remove();
+  const inside = cell.getBoundingClientRect().width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  const fits = [...document.querySelectorAll('#songs td.number, #songs th.number')]
+    .every((element) => element.scrollWidth <= element.clientWidth);
+  return {inside, sixDigits, fits};
+}
+
+for (const engine of tested) {
+  describe(`the layout in ${engine}`, () => {
+    let browser;
+    before(async () => {
+      browser = await launchBrowser(engine);
+    });
+    after(async () => {
+      await browser?.close();
+    });
+
+    for (const screen of screens) {
+      test(`on ${screen.name}: nothing overlaps, radios keep to their labels, the first rows show`, async () => {
+        const page = await openPage(browser, screen.viewport);
+        try {
+          // Before and after a catalogue is listed, with five-digit counts in the labels.
+          for (const open of [async () => {}, openDemo, openLargest]) {
+            await open(page);
+            await page.evaluate(() => scrollTo(0, 0));
+            assert.deepEqual(await page.evaluate(overlaps), []);
+            assert.deepEqual(await page.evaluate(partedRadios), []);
+            assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
+              'the page is no wider than the screen');
+          }
+          const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
+          assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
+          assert.equal(fits, true, 'every number and the column head fit');
+          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
+            `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  });
+
+  for (const scheme of ['light', 'dark']) {
+    describe(`the page in ${engine}, the system preferring ${scheme}`, () => {
+      test('follows the scheme and is accessible', async () => {
+        const browser = await launchBrowser(engine, {colorScheme: scheme});
+        try {
+          const page = await openPage(browser, {width: 1100, height: 900});
+          await openDemo(page);
+          // The page's background: near white in the light scheme, near black in the dark.
+          const lightness = await page.evaluate(() => {
+            const [red, green, blue] = getComputedStyle(document.documentElement).backgroundColor.match(/\d+/g).map(Number);
+            return (red + green + blue) / 765;
+          });
+          if (scheme === 'dark') assert.ok(lightness < 0.2, `background lightness ${lightness}`);
+          else assert.ok(lightness > 0.9, `background lightness ${lightness}`);
+          await page.evaluate(axeSource);
+          const violations = await page.evaluate(async () => (await axe.run()).violations.map((violation) =>
+            `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+          assert.deepEqual(violations, []);
+        } finally {
+          await browser.close();
+        }
+      });
+    });
+  }
+}
