@@ -1,0 +1,84 @@
+// The printed songbook in headless Chromium and Firefox: the pages that 1500 short titles take
+// on A4 and on Letter, and for 20,000 songs the time to print: filling the songbook (the
+// page's beforeprint) and the whole print to PDF (filling, laying out the pages and writing
+// them), as the browser does before its print preview shows. Needs the web build and `npm ci`
+// in web/ (see the README, "In the browser").
+//
+//   node bench/songbook.mjs        RUNS=5 ENGINES=chromium node bench/songbook.mjs
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+import {engines, launchBrowser} from '../web/test/browser.mjs';
+import {codes, editions, makeCatalogue, pagePath} from '../web/test/support.mjs';
+
+const runs = Number(process.env.RUNS || 3);
+const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
+const folder = mkdtempSync(join(tmpdir(), 'songlist-bench-'));
+
+// `count` songs of E titled with two or three common words (15 characters on average); the
+// other records K. The second edition holds up to 30926 records.
+const words = ['love', 'moon', 'river', 'heart', 'night', 'summer', 'dream', 'blue', 'sky', 'rain', 'dance',
+  'forever', 'sweet', 'home', 'fire', 'little', 'star'];
+function catalogueOf(count) {
+  const records = [];
+  for (let index = 0; index < editions[1].count; index += 1) {
+    const title = [words[index % 17], words[(index * 7 + 3) % 17], ...(index % 3 ? [words[(index * 5) % 17]] : [])].join(' ');
+    records.push(index < count ? {code: codes.E, index, title} : {code: codes.K, index, title: 'x'});
+  }
+  const path = join(folder, `${count}.bin`);
+  writeFileSync(path, makeCatalogue(editions[1], records));
+  return path;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const pagesOf = (pdf) => {
+  const path = join(folder, 'songbook.pdf');
+  writeFileSync(path, pdf);
+  return Number(execFileSync('pdfinfo', [path]).toString().match(/Pages:\s+(\d+)/)[1]);
+};
+
+const short = catalogueOf(1500);
+const large = catalogueOf(20000);
+console.log('| engine | 1500 short titles, A4 pages | Letter pages | 20,000 songs: fill ms | print to PDF ms | pages (A4) |');
+console.log('|---|---|---|---|---|---|');
+for (const engine of tested) {
+  const {browser, close} = await launchBrowser(engine);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1100, height: 900});
+    await page.goto(pathToFileURL(pagePath).href);
+    await page.waitForSelector('html[data-ready]');
+    await page.click('input[name="language"][value="E"]');
+    const open = async (path, count) => {
+      await (await page.$('input[type="file"]')).uploadFile(path);
+      await page.waitForFunction((wanted) => document.querySelector('#matches')?.textContent.startsWith(`${wanted} of`), {}, count);
+    };
+    await open(short, 1500);
+    const a4 = pagesOf(await page.pdf({format: 'A4', timeout: 0}));
+    const letter = pagesOf(await page.pdf({format: 'Letter', timeout: 0}));
+    await open(large, 20000);
+    const fills = [];
+    const prints = [];
+    let pages = 0;
+    for (let run = 0; run < runs; run += 1) {
+      fills.push(await page.evaluate(() => {
+        const began = performance.now();
+        dispatchEvent(new Event('beforeprint'));
+        const took = performance.now() - began;
+        dispatchEvent(new Event('afterprint'));
+        return took;
+      }));
+      const began = performance.now();
+      const pdf = await page.pdf({format: 'A4', timeout: 0});
+      prints.push(performance.now() - began);
+      pages = pagesOf(pdf);
+    }
+    console.log(`| ${engine} ${await browser.version()} | ${a4} | ${letter} | ${median(fills).toFixed(0)} | ${median(prints).toFixed(0)} | ${pages} |`);
+  } finally {
+    await close();
+  }
+}
+rmSync(folder, {recursive: true, force: true});
