@@ -36,8 +36,10 @@ function armTimer(target, start, done) {
     const isDone = new Function(`return (${doneSource})`)();
     window.benchResult = new Promise((resolve) => {
       let began = 0;
-      document.querySelector(targetSelector).addEventListener(eventName, () => { began = performance.now(); },
-        {capture: true, once: true});
+      document.querySelector(targetSelector).addEventListener(eventName, () => {
+        began = performance.now();
+        window.benchBegan = began;
+      }, {capture: true, once: true});
       const rows = document.querySelector('#songs tbody');
       const observer = new MutationObserver(() => {
         if (!began || !isDone()) return;
@@ -62,20 +64,34 @@ async function chooseLargest() {
   await armTimer('html', 'change', listed);
   await (await page.$('input[type="file"]')).uploadFile(file);
   const took = await page.evaluate(() => window.benchResult);
-  const steps = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('measure')
-    .map((measure) => [measure.name, measure.duration])));
-  return {took, steps};
+  return {took, steps: await pageSteps()};
 }
 
-// A first load: no letter picked, the page lists for the first letter, then for the largest.
+// The page's measures of the steps since the timer's event: those of the catalogue chosen, once
+// the steps left for after the first paint have run too.
+const pageSteps = async () => {
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  return page.evaluate(() => Object.fromEntries(performance.getEntriesByType('measure')
+    .filter((measure) => measure.startTime >= window.benchBegan)
+    .map((measure) => [measure.name, measure.duration])));
+};
+const addSteps = (to, measured) => {
+  for (const [name, duration] of Object.entries(measured)) (to[name] ??= []).push(duration);
+};
+
+// A first load: a page just loaded, no letter picked: the page lists for the first letter,
+// then for the one with the most songs.
 const firstLoad = [];
+const firstSteps = {};
 for (let run = 0; run < runs + 1; run += 1) {
   await page.goto(pageUrl);
   await page.waitForSelector('html[data-ready]');
   await armTimer('html', 'change', listed);
   await (await page.$('input[type="file"]')).uploadFile(file);
   const took = await page.evaluate(() => window.benchResult);
-  if (run > 0) firstLoad.push(took); // the first run warms the page up
+  if (run === 0) continue; // the first run warms the browser up
+  firstLoad.push(took);
+  addSteps(firstSteps, await pageSteps());
 }
 
 await page.goto(pageUrl);
@@ -87,7 +103,7 @@ for (let run = 0; run < runs + 1; run += 1) {
   const {took, steps: measured} = await chooseLargest();
   if (run === 0) continue;
   opened.push(took);
-  for (const [name, duration] of Object.entries(measured)) (steps[name] ??= []).push(duration);
+  addSteps(steps, measured);
 }
 const rowsInDocument = await page.$$eval('#songs tbody tr', (rows) => rows.length);
 
@@ -148,11 +164,14 @@ console.log(row(`a digit: \`7\` (${matched.digit})`, keystrokes.digit));
 console.log('');
 console.log('Where the time of choosing the file goes, as the page measures its steps:');
 console.log('');
-console.log('| step | median ms |');
-console.log('|---|---|');
-for (const [name, times] of Object.entries(steps)) console.log(`| ${name} | ${median(times).toFixed(1)} |`);
-const measured = ['read', 'list', 'decode', 'table'].reduce((sum, name) => sum + median(steps[name] ?? [0]), 0);
-console.log(`| the rest: the event, style, layout and the first paint | ${(median(opened) - measured).toFixed(1)} |`);
+console.log('| step | median ms, `E` chosen | median ms, first load |');
+console.log('|---|---|---|');
+for (const [name, times] of Object.entries(steps)) {
+  console.log(`| ${name} | ${median(times).toFixed(1)} | ${median(firstSteps[name] ?? [NaN]).toFixed(1)} |`);
+}
+const rest = (total, measured) => (median(total) -
+  ['read', 'list', 'decode', 'table'].reduce((sum, name) => sum + median(measured[name] ?? [0]), 0)).toFixed(1);
+console.log(`| the rest: the event, style, layout and the first paint | ${rest(opened, steps)} | ${rest(firstLoad, firstSteps)} |`);
 console.log('');
 console.log('The same steps apart, in node:');
 console.log('');

@@ -23,17 +23,17 @@ class DiscardingSink final : public songlist::ByteSink {
 };
 
 void walk(benchmark::State& state, const BenchCatalogue& catalogue) {
-  const auto records_offset =
-      static_cast<std::size_t>(*songlist::find_records_offset(catalogue.song_count));
+  const songlist::CatalogueEdition edition{catalogue.song_count,
+                                           *songlist::find_records_offset(catalogue.song_count)};
   const songlist::LanguageEntry language = *songlist::find_language(catalogue.letter);
   for (auto _ : state) {
-    // Reads of the buffer's size, as read(2) on a file gives them.
-    songlist::support::MemorySource source(catalogue.bytes, songlist::CatalogueStream::buffer_size);
+    // Reads as large as the buffer has room for, as read(2) on a file gives them.
+    songlist::MemorySource source(std::span(
+        reinterpret_cast<const unsigned char*>(catalogue.bytes.data()), catalogue.bytes.size()));
     songlist::CatalogueStream stream(source);
     DiscardingSink sink;
     songlist::OutputBuffer out(sink);
-    stream.skip(records_offset);
-    const auto result = songlist::list_songs(stream, catalogue.song_count, language, out);
+    const auto result = songlist::list_songs(stream, edition, language, out);
     out.flush();
     if (result.end != songlist::WalkEnd::complete) {
       state.SkipWithError("the catalogue did not list whole");

@@ -3,14 +3,16 @@
 // builds; the build's demo file and the page's "Try the demo catalogue" are both made here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "big_endian.hpp"
 #include "catalogue.hpp"
-#include "catalogue_builder.hpp"
 #include "language_table.hpp"
 
 namespace songlist::demo {
@@ -23,7 +25,7 @@ namespace detail {
 using WordList = std::array<std::string_view, 8>;
 
 // Words to make titles from, one list for each row of the language table, in table order.
-inline constexpr std::array<WordList, 8> words_by_language{{
+inline constexpr WordList words_by_language[] = {
     {"月亮", "代表", "我的", "心", "甜蜜蜜", "小城", "故事", "天涯"},
     {"moon", "river", "dancing", "heart", "midnight", "summer", "highway", "stars"},
     {"la", "nuit", "étoile", "chanson", "cœur", "été", "rivière", "mémoire"},
@@ -32,7 +34,9 @@ inline constexpr std::array<WordList, 8> words_by_language{{
     {"la", "noche", "corazón", "canción", "mañana", "sueño", "río", "estrella"},
     {"em", "mùa", "thu", "hà", "nội", "trăng", "sông", "nhớ"},
     {"five", "takes", "encore", "medley", "remix", "live", "version", "duet"},
-}};
+};
+static_assert(std::size(words_by_language) == language_table.size(),
+              "one word list for each row of the language table");
 
 // A small fixed linear congruential generator: the demo must be the same on every machine.
 class Generator {
@@ -46,12 +50,28 @@ class Generator {
   std::uint64_t state_ = 2026;
 };
 
+// A whole record: its length counts the header and the title, which is never longer than four
+// words of a list.
+inline void append_record(std::string& catalogue, std::uint8_t language, std::uint16_t song_index,
+                          std::string_view title) {
+  catalogue += static_cast<char>(SongRecord::header_size + title.size());
+  catalogue += static_cast<char>(language);
+  for (const unsigned char byte : big_endian_16(song_index)) {
+    catalogue += static_cast<char>(byte);
+  }
+  catalogue += title;
+}
+
 }  // namespace detail
 
-// The demo catalogue's bytes.
+// The demo catalogue's bytes. Made here rather than with the tests' catalogue builder, so the
+// page's module is made of the tool's own pieces alone.
 inline std::string make_demo_catalogue() {
   const CatalogueEdition& edition = edition_table[0];
-  auto catalogue = support::CatalogueBuilder::edition(edition);
+  // The song count, then zero bytes up to the records.
+  std::string catalogue(static_cast<std::size_t>(edition.records_offset), '\0');
+  const auto song_count = big_endian_32(static_cast<std::uint32_t>(edition.song_count));
+  std::copy(song_count.begin(), song_count.end(), catalogue.begin());
   detail::Generator generator;
   std::array<std::uint16_t, language_table.size()> next_index{};
   for (std::int32_t song = 0; song < edition.song_count; ++song) {
@@ -65,9 +85,9 @@ inline std::string make_demo_catalogue() {
       }
       title += words[generator.next(words.size())];
     }
-    catalogue.record(language_table[row].record_code, next_index[row]++, title);
+    detail::append_record(catalogue, language_table[row].record_code, next_index[row]++, title);
   }
-  return std::move(catalogue).bytes();
+  return catalogue;
 }
 
 }  // namespace songlist::demo

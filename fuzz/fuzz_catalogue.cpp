@@ -1,6 +1,6 @@
 // libFuzzer target: the whole run sequence, on the fuzzer's bytes as the catalogue file.
 //
-// Input: byte 0 picks the language letter (the eight of the table and some that are not in it);
+// Input: byte 0 picks the language letter (those of the table and some that are not in it);
 // byte 1 picks how the catalogue is made: either the rest of the input is the whole file, or
 // the rest follows a known edition's header and the gap up to its records, so that mutations
 // reach the record walk at once instead of having to grow ten kilobytes of header first.
@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "big_endian.hpp"
 #include "catalogue.hpp"
 #include "language_table.hpp"
 #include "memory_streams.hpp"
@@ -29,7 +31,17 @@
 
 namespace {
 
-constexpr std::string_view letters("CEFJKSV5c?\0x", 12);
+// Every letter of the table, then some that select no row.
+constexpr std::string_view not_in_table("c?\0x", 4);
+constexpr auto letters = [] {
+  std::array<char, songlist::language_table.size() + not_in_table.size()> all{};
+  for (std::size_t row = 0; row < songlist::language_table.size(); ++row) {
+    all[row] = songlist::language_table[row].letter;
+  }
+  std::copy(not_in_table.begin(), not_in_table.end(),
+            all.begin() + songlist::language_table.size());
+  return all;
+}();
 
 struct Outcome {
   int status;
@@ -49,9 +61,7 @@ Outcome model(std::span<const unsigned char> file, char letter, const std::strin
   if (file.size() < 4) {
     return fail(path + " unknow file\n");
   }
-  const auto count =
-      static_cast<std::int32_t>((std::uint32_t{file[0]} << 24) | (std::uint32_t{file[1]} << 16) |
-                                (std::uint32_t{file[2]} << 8) | file[3]);
+  const auto count = static_cast<std::int32_t>(songlist::read_big_endian_32(file.first<4>()));
   const auto offset = songlist::find_records_offset(count);
   if (!offset) {
     return fail(path + " unknow file\n");
@@ -67,8 +77,9 @@ Outcome model(std::span<const unsigned char> file, char letter, const std::strin
       return {1, output + path + line.data()};
     }
     if (file[at + 1] == language->record_code) {
-      std::snprintf(line.data(), line.size(), "%6d ",
-                    language->number_base + file[at + 2] * 256 + file[at + 3]);
+      std::snprintf(
+          line.data(), line.size(), "%6d ",
+          language->number_base + songlist::read_big_endian_16(file.subspan(at + 2).first<2>()));
       output += line.data();
       output.append(reinterpret_cast<const char*>(&file[at + 4]), file[at] - 4U);
       output += '\n';
@@ -106,9 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<unsigned char> file;
   if (data[1] % 3 != 0) {
     const songlist::CatalogueEdition& edition = songlist::edition_table[data[1] % 2];
-    const auto count = static_cast<std::uint32_t>(edition.song_count);
-    file = {static_cast<unsigned char>(count >> 24), static_cast<unsigned char>(count >> 16),
-            static_cast<unsigned char>(count >> 8), static_cast<unsigned char>(count)};
+    const auto header = songlist::big_endian_32(static_cast<std::uint32_t>(edition.song_count));
+    file.assign(header.begin(), header.end());
     file.resize(static_cast<std::size_t>(edition.records_offset));
   }
   file.insert(file.end(), data + 2, data + size);
@@ -121,13 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<char, 2> letter_argument = {letter, '\0'};
   const std::array<const char*, 3> args = {"songlist", path.c_str(), letter_argument.data()};
 
-  songlist::support::StringSink sink;
+  songlist::MemorySink sink;
   songlist::OutputBuffer out(sink);
   const int status = songlist::run(args, out);
   const Outcome expected = model(file, letter, path);
-  if (status != expected.status || sink.text != expected.output) {
+  if (status != expected.status || sink.text() != expected.output) {
     std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,
-                 expected.status, sink.text.c_str(), expected.output.c_str());
+                 expected.status, sink.text().c_str(), expected.output.c_str());
     std::abort();
   }
   return 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "big_endian.hpp"
 #include "catalogue_stream.hpp"
 
 namespace songlist {
@@ -55,6 +56,11 @@ constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_coun
 // read fails: the stream tells which). Leaves the stream after the fourth byte.
 std::optional<std::int32_t> read_song_count(CatalogueStream& stream);
 
+// The edition a catalogue is, by its song count: how many records it has and where they start.
+// None when the file holds no count of a known edition, or a read fails first (the stream tells
+// which). Leaves the stream after the song count.
+std::optional<CatalogueEdition> identify_catalogue(CatalogueStream& stream);
+
 // One song record, viewed in place: length byte, language byte, big-endian song index, title.
 struct SongRecord {
   static constexpr std::size_t header_size = 4;  // length, language, song index
@@ -63,7 +69,7 @@ struct SongRecord {
 
   [[nodiscard]] std::uint8_t language() const { return bytes[1]; }
   [[nodiscard]] std::uint16_t song_index() const {
-    return static_cast<std::uint16_t>((bytes[2] << 8) | bytes[3]);
+    return read_big_endian_16(bytes.subspan<2, 2>());
   }
   // Raw bytes in the catalogue's own encoding; no terminator or padding is looked for.
   [[nodiscard]] std::span<const unsigned char> title() const { return bytes.subspan(header_size); }

@@ -1,24 +1,23 @@
 #include "file_io.hpp"
 
-#include <fcntl.h>
+#include <cerrno>
+#include <cstddef>
 
+// What differs between the platforms: the calls that open, read, write and close a descriptor,
+// and what a directory does. Each platform's block defines the same helpers; the loops after
+// them are the same everywhere.
 #ifdef _WIN32
+
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
-#else
-#include <unistd.h>
-#endif
-
-#include <cerrno>
-#include <cstddef>
 
 namespace songlist {
 namespace {
 
-#ifdef _WIN32
 // _read and _write take an unsigned count and return an int.
 constexpr std::size_t largest_transfer = INT_MAX;
 
@@ -69,40 +68,8 @@ bool is_directory(int fd) {
 int read_error(int fd) {
   return is_directory(fd) ? EISDIR : errno;
 }
-#else
-int close_descriptor(int fd) {
-  return ::close(fd);
-}
-
-ssize_t read_descriptor(int fd, void* into, std::size_t size) {
-  return ::read(fd, into, size);
-}
-
-ssize_t write_descriptor(int fd, const void* bytes, std::size_t size) {
-  return ::write(fd, bytes, size);
-}
-
-int read_error(int /*fd*/) {
-  return errno;
-}
-#endif
 
 }  // namespace
-
-FileDescriptor::~FileDescriptor() {
-  if (fd_ >= 0) {
-    // Read-only: a failed close loses nothing.
-    static_cast<void>(close_descriptor(fd_));
-  }
-}
-
-int FileDescriptor::release() noexcept {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-#ifdef _WIN32
 
 // The path is UTF-8: the manifest makes it the process's code page, so the arguments arrive in
 // it and the narrow calls here take it.
@@ -126,7 +93,33 @@ int standard_output() {
   return 1;
 }
 
+}  // namespace songlist
+
 #else
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace songlist {
+namespace {
+
+int close_descriptor(int fd) {
+  return ::close(fd);
+}
+
+ssize_t read_descriptor(int fd, void* into, std::size_t size) {
+  return ::read(fd, into, size);
+}
+
+ssize_t write_descriptor(int fd, const void* bytes, std::size_t size) {
+  return ::write(fd, bytes, size);
+}
+
+int read_error(int /*fd*/) {
+  return errno;
+}
+
+}  // namespace
 
 OpenResult open_for_reading(const char* path) {
   int fd = -1;
@@ -140,7 +133,22 @@ OpenResult open_for_reading(const char* path) {
   return {FileDescriptor(fd), 0};
 }
 
+int standard_output() {
+  return STDOUT_FILENO;
+}
+
+}  // namespace songlist
+
 #endif
+
+namespace songlist {
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) {
+    // Read-only: a failed close loses nothing.
+    static_cast<void>(close_descriptor(fd_));
+  }
+}
 
 ReadResult FileSource::read_some(std::span<unsigned char> into) {
   while (true) {

@@ -1,5 +1,6 @@
 // The system-call layer: opening the catalogue, reading it and writing standard output. What
-// differs between POSIX systems and Windows lives here and in main, nowhere else.
+// differs between POSIX systems and Windows lives here, in one block for each in file_io.cpp,
+// and nowhere else.
 #pragma once
 
 #include <span>
@@ -13,14 +14,12 @@ class FileDescriptor {
  public:
   FileDescriptor() = default;
   explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor();
 
   [[nodiscard]] int get() const noexcept { return fd_; }
   [[nodiscard]] bool is_open() const noexcept { return fd_ >= 0; }
-  int release() noexcept;
 
  private:
   int fd_ = -1;
@@ -38,13 +37,7 @@ OpenResult open_for_reading(const char* path);
 
 // The descriptor of standard output, ready to carry bytes exactly as written: on Windows it is
 // switched to binary mode first. Call it before anything is written.
-#ifdef _WIN32
 int standard_output();
-#else
-inline int standard_output() {
-  return 1;
-}
-#endif
 
 class FileSource final : public ByteSource {
  public:

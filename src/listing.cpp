@@ -66,12 +66,18 @@ void write_listing_line(OutputBuffer& out, const Song& song) {
   append_line(out, song.number, song.title);
 }
 
-WalkResult list_songs(CatalogueStream& stream, std::int32_t song_count,
+WalkResult list_songs(CatalogueStream& stream, const CatalogueEdition& edition,
                       const LanguageEntry& language, OutputBuffer& out) {
-  return walk_songs(stream, song_count, language, [&out](const Song& song) {
-    append_line(out, song.number, song.title);
-    return !out.failed();
-  });
+  // A copy of the row, so that its code and base stay in registers while songs are written.
+  return walk_records(stream, edition,
+                      [row = language, &out](const SongRecord& record, std::uint64_t offset) {
+                        if (!listed_under(record, row)) {
+                          return true;
+                        }
+                        const Song song = song_of(record, row, offset);
+                        append_line(out, song.number, song.title);
+                        return !out.failed();
+                      });
 }
 
 }  // namespace songlist

@@ -1,12 +1,14 @@
 // Builds song catalogue bytes in memory, for the demo catalogue, tests and benchmarks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "big_endian.hpp"
 #include "catalogue.hpp"
 
 namespace songlist::support {
@@ -15,9 +17,7 @@ class CatalogueBuilder {
  public:
   // A header holding `song_count`, then zero bytes up to `records_offset`, where records go.
   CatalogueBuilder(std::uint32_t song_count, std::size_t records_offset) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      bytes_.push_back(static_cast<char>((song_count >> shift) & 0xFFU));
-    }
+    append(big_endian_32(song_count));
     bytes_.resize(records_offset, '\0');
   }
 
@@ -42,8 +42,7 @@ class CatalogueBuilder {
                                std::string_view title) {
     bytes_.push_back(static_cast<char>(length));
     bytes_.push_back(static_cast<char>(language));
-    bytes_.push_back(static_cast<char>(song_index >> 8));
-    bytes_.push_back(static_cast<char>(song_index & 0xFFU));
+    append(big_endian_16(song_index));
     bytes_.append(title);
     return *this;
   }
@@ -58,6 +57,11 @@ class CatalogueBuilder {
   [[nodiscard]] std::string bytes() && { return std::move(bytes_); }
 
  private:
+  template <std::size_t size>
+  void append(const std::array<unsigned char, size>& number) {
+    bytes_.append(reinterpret_cast<const char*>(number.data()), size);
+  }
+
   std::string bytes_;
 };
 

@@ -10,7 +10,7 @@
 namespace songlist {
 namespace {
 
-using testing::MemorySource;
+using testing::TestSource;
 
 std::string counting_bytes(std::size_t size) {
   std::string bytes(size, '\0');
@@ -31,7 +31,7 @@ TEST(CatalogueStream, TakeViewsTheBytesInOrderWhateverTheChunking) {
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{255},
                                   std::size_t{4096}, CatalogueStream::buffer_size}) {
     SCOPED_TRACE(chunk);
-    MemorySource source(bytes, chunk);
+    TestSource source(bytes, chunk);
     CatalogueStream stream(source);
     std::size_t offset = 0;
     for (std::size_t size = 1; offset + 255 <= bytes.size(); size = size % 255 + 1) {
@@ -46,7 +46,7 @@ TEST(CatalogueStream, TakeViewsTheBytesInOrderWhateverTheChunking) {
 }
 
 TEST(CatalogueStream, ShortTakeAtEndConsumesNothing) {
-  MemorySource source("abcdef", 2);
+  TestSource source("abcdef", 2);
   CatalogueStream stream(source);
   ASSERT_EQ(as_string(stream.take(4)), "abcd");
   EXPECT_TRUE(stream.take(3).empty());
@@ -57,7 +57,7 @@ TEST(CatalogueStream, ShortTakeAtEndConsumesNothing) {
 }
 
 TEST(CatalogueStream, AsksForEndOfFileOnlyOnce) {
-  MemorySource source("xy");
+  TestSource source("xy");
   CatalogueStream stream(source);
   ASSERT_TRUE(stream.skip(2));
   for (int i = 0; i < 5; ++i) {
@@ -70,7 +70,7 @@ TEST(CatalogueStream, AsksForEndOfFileOnlyOnce) {
 
 TEST(CatalogueStream, SkipPassesOverBytesAndStopsAtTheEnd) {
   const std::string bytes = counting_bytes(CatalogueStream::buffer_size + 100);
-  MemorySource source(bytes, 1000);
+  TestSource source(bytes, 1000);
   CatalogueStream stream(source);
   ASSERT_TRUE(stream.skip(CatalogueStream::buffer_size + 10));
   EXPECT_EQ(stream.position(), CatalogueStream::buffer_size + 10);
@@ -81,7 +81,7 @@ TEST(CatalogueStream, SkipPassesOverBytesAndStopsAtTheEnd) {
 }
 
 TEST(CatalogueStream, KeepsTheFirstReadErrorAndStopsReading) {
-  MemorySource source("abcdefgh", 3, 5, EIO);
+  TestSource source("abcdefgh", 3, 5, EIO);
   CatalogueStream stream(source);
   EXPECT_EQ(as_string(stream.take(4)), "abcd");
   EXPECT_TRUE(stream.take(2).empty());

@@ -12,7 +12,7 @@ namespace songlist {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::MemorySource;
+using testing::TestSource;
 
 struct HeaderCase {
   const char* name;
@@ -30,7 +30,7 @@ class Identification : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(Identification, ReadsTheBigEndianCountAndFindsItsEdition) {
   const HeaderCase& header = GetParam();
   for (const std::size_t chunk : {1U, 4096U}) {
-    MemorySource source(header.bytes, chunk);
+    TestSource source(header.bytes, chunk);
     CatalogueStream stream(source);
     const auto song_count = read_song_count(stream);
     EXPECT_EQ(song_count, header.song_count);
@@ -38,6 +38,16 @@ TEST_P(Identification, ReadsTheBigEndianCountAndFindsItsEdition) {
     if (song_count) {
       EXPECT_EQ(stream.position(), song_count_size);
       EXPECT_EQ(find_records_offset(*song_count), header.records_offset);
+    }
+    // The two steps in one: the edition when both are found, and nothing otherwise.
+    TestSource again(header.bytes, chunk);
+    CatalogueStream identified(again);
+    const std::optional<CatalogueEdition> edition = identify_catalogue(identified);
+    ASSERT_EQ(edition.has_value(), header.records_offset.has_value());
+    if (edition) {
+      EXPECT_EQ(edition->song_count, header.song_count);
+      EXPECT_EQ(edition->records_offset, header.records_offset);
+      EXPECT_EQ(identified.position(), song_count_size);
     }
   }
 }
@@ -58,15 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadSongCount, TellsAReadErrorFromAShortFile) {
   const std::string bytes = "\x00\x00\x77\x46"s;
-  MemorySource source(bytes, 1, 2, EIO);
+  TestSource source(bytes, 1, 2, EIO);
   CatalogueStream stream(source);
   EXPECT_FALSE(read_song_count(stream).has_value());
   EXPECT_EQ(stream.error(), EIO);
+  TestSource again(bytes, 1, 2, EIO);
+  CatalogueStream identified(again);
+  EXPECT_FALSE(identify_catalogue(identified).has_value());
+  EXPECT_EQ(identified.error(), EIO);
 }
 
 // Read a byte at a time, the record must still come out whole, and nothing be consumed.
 TEST(PeekRecord, ViewsAWholeRecordInPlace) {
-  MemorySource source(
+  TestSource source(
       "\x07\x12\x01\x02"
       "abc"
       "next",
@@ -93,7 +107,7 @@ TEST(PeekRecord, RefusesARecordThatIsNotWhole) {
   };
   for (const std::string& bytes : not_whole) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
-    MemorySource source(bytes, 1);
+    TestSource source(bytes, 1);
     CatalogueStream stream(source);
     EXPECT_FALSE(peek_record(stream).has_value());
     EXPECT_EQ(stream.position(), 0U);

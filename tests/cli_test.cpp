@@ -3,17 +3,18 @@
 // too; signals, FIFOs and standard input, and /dev/full. What each message says, for every
 // case, is tested on the run sequence in run_test.cpp, and how headers are read in
 // catalogue_test.cpp.
-#ifndef _WIN32
+#include <unistd.h>
+#ifdef _POSIX_VERSION
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -155,10 +156,21 @@ TEST(CliPaths, ANonAsciiNameOpensAndIsShownAsTyped) {
   EXPECT_EQ(missing.out, path + "x cannot be opened (No such file or directory)\n");
 }
 
+// Whether /dev/full is here and refuses what is written to it, as a full disk does.
+bool full_device_refuses_writes() {
+  std::FILE* device = std::fopen("/dev/full", "wb");
+  if (device == nullptr) {
+    return false;
+  }
+  const bool refused = std::fputc('x', device) == EOF || std::fflush(device) != 0;
+  std::fclose(device);
+  return refused;
+}
+
 TEST(CliOutput, AFullDiskIsAFailureWithNothingOnStandardError) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows has no /dev/full";
-#endif
+  if (!full_device_refuses_writes()) {
+    GTEST_SKIP() << "no /dev/full that refuses writes";
+  }
   const TempFile file(whole_catalogue(first_edition));
   ProcessOptions options;
   options.stdout_path = "/dev/full";
@@ -189,7 +201,20 @@ TEST(CliOutput, AReaderThatGoesAwayEndsTheToolQuietly) {
   EXPECT_EQ(result.err, "");
 }
 
-#ifndef _WIN32
+#ifdef _POSIX_VERSION
+
+// Whether named pipes can be made in the temporary directory.
+bool fifos_can_be_made() {
+  std::string dir = "/tmp/songlist-fifo-XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr) {
+    return false;
+  }
+  const std::string path = dir + "/probe";
+  const bool made = ::mkfifo(path.c_str(), 0600) == 0;
+  ::unlink(path.c_str());
+  ::rmdir(dir.c_str());
+  return made;
+}
 
 // A named pipe in a fresh temporary directory, fed by a thread. The writer waits for a reader
 // without blocking, so it gives up when the child never opens the pipe (it failed to start),
@@ -253,6 +278,9 @@ class Fifo {
 };
 
 TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
+  if (!fifos_can_be_made() || !std::filesystem::exists("/dev/stdin")) {
+    GTEST_SKIP() << "no FIFOs, or no /dev/stdin";
+  }
   const std::string catalogue = whole_catalogue(second_edition);
   const TempFile file(catalogue);
   const ProcessResult from_file = run_process(songlist_command({file.path(), "J"}));
@@ -283,6 +311,9 @@ TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
 }
 
 TEST(CliPipes, ADamagedCatalogueThroughAFifoIsReportedTheSame) {
+  if (!fifos_can_be_made()) {
+    GTEST_SKIP() << "no FIFOs";
+  }
   const std::string catalogue = whole_catalogue(first_edition);
   const std::string cut = catalogue.substr(0, catalogue.size() - 1);
   const TempFile file(cut);
@@ -301,7 +332,7 @@ TEST(CliPipes, ADamagedCatalogueThroughAFifoIsReportedTheSame) {
 #else
 
 TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
-  GTEST_SKIP() << "Windows has no FIFOs, and no /dev/stdin";
+  GTEST_SKIP() << "no FIFOs on a system that is not POSIX";
 }
 
 #endif

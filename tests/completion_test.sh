@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The shell completions: the first argument completes file names, the second offers the eight
-# language letters C E F J K S V 5, a third offers nothing.
-#   completion_test.sh bash|zsh|fish COMPLETIONS_DIR
+# The shell completions: the first argument completes file names, the second offers the
+# language letters, exactly those of the tool's own usage line, a third offers nothing.
+#   completion_test.sh bash|zsh|fish COMPLETIONS_DIR SONGLIST...
+# SONGLIST... is the command that runs the tool (an emulator first, where it needs one).
 # bash: the completion function is called with COMP_WORDS and COMP_CWORD set, alone and with
 # bash-completion loaded. zsh and fish: the file parses (-n), then completes in the shell itself.
 # Exits 77 (skipped) when the shell is not installed.
 set -euo pipefail
 shell=$1
 dir=$(cd "$2" && pwd)
-letters='C E F J K S V 5'
+shift 2
+# "Usage: songlist <filename> C|E|F|J|K|S|V|5": the letters after "<filename> ".
+usage=$("$@")
+letters=$(tr '|' ' ' <<<"${usage##*<filename> }")
+[[ -n "$letters" ]] || { echo "no letters in the usage line [$usage]"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

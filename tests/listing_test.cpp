@@ -17,9 +17,9 @@ using std::string_literals::operator""s;
 using testing::chinese;
 using testing::english;
 using testing::korean;
-using testing::MemorySource;
 using testing::records;
-using testing::StringSink;
+using testing::TestSink;
+using testing::TestSource;
 using testing::vietnamese;
 
 struct Walk {
@@ -29,15 +29,16 @@ struct Walk {
 
 // Walks records that start at offset 0 of `bytes`.
 Walk walk(const std::string& bytes, std::int32_t song_count, char letter, std::size_t chunk = 7) {
-  MemorySource source(bytes, chunk);
+  TestSource source(bytes, chunk);
   CatalogueStream stream(source);
-  StringSink sink;
+  TestSink sink;
   OutputBuffer out(sink);
   const auto language = find_language(letter);
   EXPECT_TRUE(language.has_value());
-  const WalkResult result = list_songs(stream, song_count, *language, out);
+  const WalkResult result =
+      list_songs(stream, testing::records_from_start(song_count), *language, out);
   EXPECT_TRUE(out.flush());
-  return {result, sink.text};
+  return {result, sink.text()};
 }
 
 struct ListingCase {
@@ -216,15 +217,16 @@ TEST(ListingDamage, AnEmptyRecordAreaIsDamagedAtItsStart) {
 
 TEST(ListingErrors, AReadErrorEndsTheWalkWithTheErrorKept) {
   const std::string bytes = records().record(english, 1, "one").record(english, 2, "two").bytes();
-  MemorySource source(bytes, 1, 9, EIO);
+  TestSource source(bytes, 1, 9, EIO);
   CatalogueStream stream(source);
-  StringSink sink;
+  TestSink sink;
   OutputBuffer out(sink);
-  const WalkResult result = list_songs(stream, 2, *find_language('E'), out);
+  const WalkResult result =
+      list_songs(stream, testing::records_from_start(2), *find_language('E'), out);
   ASSERT_TRUE(out.flush());
   EXPECT_EQ(result.end, WalkEnd::read_failed);
   EXPECT_EQ(stream.error(), EIO);
-  EXPECT_EQ(sink.text, "700002 one\n");
+  EXPECT_EQ(sink.text(), "700002 one\n");
 }
 
 TEST(ListingErrors, AFailedWriteStopsTheWalk) {
@@ -232,12 +234,13 @@ TEST(ListingErrors, AFailedWriteStopsTheWalk) {
   for (int i = 0; i < 30000; ++i) {
     catalogue.record(english, static_cast<std::uint16_t>(i), std::string(100, 't'));
   }
-  MemorySource source(catalogue.bytes());
+  TestSource source(catalogue.bytes());
   CatalogueStream stream(source);
-  StringSink sink(1000, ENOSPC);
+  TestSink sink(1000, ENOSPC);
   OutputBuffer out(sink);
-  const WalkResult result = list_songs(stream, 30000, *find_language('E'), out);
-  EXPECT_EQ(result.end, WalkEnd::write_failed);
+  const WalkResult result =
+      list_songs(stream, testing::records_from_start(30000), *find_language('E'), out);
+  EXPECT_EQ(result.end, WalkEnd::stopped);
   EXPECT_LT(source.delivered(), catalogue.size());  // it did not read on for nothing
 }
 

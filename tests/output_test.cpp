@@ -11,10 +11,10 @@
 namespace songlist {
 namespace {
 
-using testing::StringSink;
+using testing::TestSink;
 
 TEST(OutputBuffer, DeliversLongOutputWholeAndInOrder) {
-  StringSink sink;
+  TestSink sink;
   OutputBuffer out(sink);
   std::string expected;
   for (int i = 0; i < 50000; ++i) {
@@ -24,23 +24,23 @@ TEST(OutputBuffer, DeliversLongOutputWholeAndInOrder) {
     expected += piece + '|';
   }
   ASSERT_TRUE(out.flush());
-  EXPECT_SAME_BYTES(sink.text, expected);
+  EXPECT_SAME_BYTES(sink.text(), expected);
   EXPECT_LE(sink.writes(), expected.size() / OutputBuffer::capacity + 1);  // in large blocks
 }
 
 TEST(OutputBuffer, RemembersAFailedWriteAndDropsEverythingAfter) {
-  StringSink sink(OutputBuffer::capacity + 10, ENOSPC);
+  TestSink sink(OutputBuffer::capacity + 10, ENOSPC);
   OutputBuffer out(sink);
   out.write(std::string(OutputBuffer::capacity, 'a'));
   out.write(std::string(OutputBuffer::capacity, 'b'));
   // The full buffer of a's has gone to the sink, which took it; the b's wait in the buffer.
   EXPECT_FALSE(out.failed());
-  EXPECT_SAME_BYTES(sink.text, std::string(OutputBuffer::capacity, 'a'));
+  EXPECT_SAME_BYTES(sink.text(), std::string(OutputBuffer::capacity, 'a'));
   EXPECT_EQ(sink.writes(), 1U);
   out.write("c");  // makes room by handing over the b's, which the sink refuses
   EXPECT_TRUE(out.failed());
   EXPECT_FALSE(out.flush());
-  EXPECT_SAME_BYTES(sink.text, std::string(OutputBuffer::capacity, 'a'));
+  EXPECT_SAME_BYTES(sink.text(), std::string(OutputBuffer::capacity, 'a'));
   EXPECT_EQ(sink.writes(), 2U);  // nothing is tried again after the failure
 }
 
@@ -57,13 +57,13 @@ TEST(OutputNumbers, WriteDecimalAndPaddedHexadecimal) {
       {2147483647, 0x1234567, "2147483647 1234567"},
   };
   for (const Case& c : cases) {
-    StringSink sink;
+    TestSink sink;
     OutputBuffer out(sink);
     write_decimal(out, c.decimal);
     out.put(' ');
     write_hex(out, c.hex, 6);
     ASSERT_TRUE(out.flush());
-    EXPECT_EQ(sink.text, c.expected);
+    EXPECT_EQ(sink.text(), c.expected);
   }
 }
 

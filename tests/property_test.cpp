@@ -134,16 +134,16 @@ TEST_P(RandomCatalogues, ListExactlyWhatTheirRecordsHold) {
     // Reads as small as a record, or as large as the whole file.
     const std::size_t chunk = seed % 3 == 0 ? 1 + seed % 300 : std::size_t{1} << (8 + seed % 13);
     for (const LanguageEntry& language : language_table) {
-      testing::MemorySource source(catalogue.bytes, chunk);
+      testing::TestSource source(catalogue.bytes, chunk);
       CatalogueStream stream(source);
-      testing::StringSink sink;
+      testing::TestSink sink;
       OutputBuffer out(sink);
       const int status = list_catalogue(path, language, stream, out);
       ASSERT_TRUE(out.flush());
       const std::string expected = expected_output(catalogue, language);
       ASSERT_EQ(status, catalogue.damaged_at || catalogue.bytes.size() < 4 ? 1 : 0)
           << "seed " << seed << ", letter " << language.letter;
-      ASSERT_SAME_BYTES(sink.text, expected) << "seed " << seed << ", letter " << language.letter;
+      ASSERT_SAME_BYTES(sink.text(), expected) << "seed " << seed << ", letter " << language.letter;
     }
   }
 }

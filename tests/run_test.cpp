@@ -1,15 +1,11 @@
 #include "run.hpp"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +19,8 @@ namespace songlist {
 namespace {
 
 using std::string_literals::operator""s;
-using testing::StringSink;
 using testing::TempFile;
+using testing::TestSink;
 
 struct Outcome {
   int status;
@@ -32,10 +28,10 @@ struct Outcome {
 };
 
 Outcome run_with(const std::vector<const char*>& args) {
-  StringSink sink;
+  TestSink sink;
   OutputBuffer out(sink);
   const int status = run(args, out);
-  return {status, sink.text};
+  return {status, sink.text()};
 }
 
 Outcome run_on(const std::string& path, const char* letter) {
@@ -122,18 +118,17 @@ TEST(Catalogue, ADirectoryCannotBeRead) {
   EXPECT_EQ(outcome.output, "/ cannot be read (Is a directory)\n");
 }
 
-TEST(Catalogue, UnreadableFileIsReportedWhenRunAsAnOrdinaryUser) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows permissions cannot deny the owner reading with chmod";
-#else
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root reads every file";
-  }
+TEST(Catalogue, AFileThatMayNotBeReadIsReportedWithTheReason) {
   const TempFile file("\x00\x00\x77\x46"s);
-  ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
-  EXPECT_EQ(run_on(file.path(), "E").output,
-            file.path() + " cannot be opened (Permission denied)\n");
-#endif
+  std::filesystem::permissions(file.path(), std::filesystem::perms::none);
+  const bool readable = std::ifstream(file.path()).is_open();
+  const std::string output = readable ? "" : run_on(file.path(), "E").output;
+  // Windows removes no read-only file.
+  std::filesystem::permissions(file.path(), std::filesystem::perms::owner_all);
+  if (readable) {
+    GTEST_SKIP() << "permissions do not keep this user from reading (root, or Windows)";
+  }
+  EXPECT_EQ(output, file.path() + " cannot be opened (Permission denied)\n");
 }
 
 // Every edition and every letter: the summary line, then exactly the songs of that language.
@@ -228,13 +223,13 @@ TEST(ReadErrors, AreReportedWithTheReasonWhereverTheyHappen) {
         SCOPED_TRACE("letter " + std::string(1, letter) + ", fails after " +
                      std::to_string(fail_after) + " bytes, read " + std::to_string(chunk) +
                      " at a time");
-        testing::MemorySource source(bytes, chunk, fail_after, EIO);
+        testing::TestSource source(bytes, chunk, fail_after, EIO);
         CatalogueStream stream(source);
-        StringSink sink;
+        TestSink sink;
         OutputBuffer out(sink);
         EXPECT_EQ(list_catalogue("c.bin", language, stream, out), 1);
         ASSERT_TRUE(out.flush());
-        EXPECT_SAME_BYTES(sink.text, expected);
+        EXPECT_SAME_BYTES(sink.text(), expected);
       }
     }
   }
@@ -245,11 +240,11 @@ TEST(Output, AFailedWriteMakesTheRunFail) {
   const TempFile file(testing::build_catalogue(edition_table[0], songs).bytes());
   const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
   for (const std::size_t fail_after : {std::size_t{0}, std::size_t{10}, std::size_t{30000}}) {
-    StringSink sink(fail_after, ENOSPC);
+    TestSink sink(fail_after, ENOSPC);
     OutputBuffer out(sink);
     EXPECT_EQ(run(args, out), 1) << fail_after;
   }
-  StringSink usage_sink(0, EBADF);
+  TestSink usage_sink(0, EBADF);
   OutputBuffer usage_out(usage_sink);
   EXPECT_EQ(run(std::vector<const char*>{"songlist"}, usage_out), 1);
 }

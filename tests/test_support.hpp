@@ -10,14 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue.hpp"
 #include "catalogue_builder.hpp"
-#include "memory_streams.hpp"
+#include "test_streams.hpp"
 #include "write_file.hpp"
 
 namespace songlist::testing {
 
-using support::MemorySource;
-using support::StringSink;
+using support::TestSink;
+using support::TestSource;
 
 // The record codes of the languages that the tests name, written out rather than read from the
 // language table, so that a wrong row in the table shows.
@@ -29,6 +30,11 @@ inline constexpr std::uint8_t vietnamese = 0x13;
 // A record area alone, with no header: records from offset 0.
 inline support::CatalogueBuilder records() {
   return {0, 0};
+}
+
+// Where a walk finds `song_count` records in such a record area alone.
+inline CatalogueEdition records_from_start(std::int32_t song_count) {
+  return {song_count, 0};
 }
 
 // A file in the temporary directory holding given bytes, removed when the test is done.

@@ -1,5 +1,5 @@
-// The one walk over the record area (walk_records, walk_songs) that the tool's listing and the
-// page's table are both made with, and list_catalogue run with another walk.
+// The one walk over the record area (walk_records) that the tool's listing and the page's table
+// are both made with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include "catalogue_builder.hpp"
 #include "first_difference.hpp"
 #include "listing.hpp"
-#include "run.hpp"
 #include "test_support.hpp"
+#include "walk.hpp"
 
 namespace songlist {
 namespace {
@@ -19,9 +19,9 @@ using std::string_literals::operator""s;
 using support::CatalogueBuilder;
 using testing::chinese;
 using testing::english;
-using testing::MemorySource;
 using testing::records;
-using testing::StringSink;
+using testing::TestSink;
+using testing::TestSource;
 
 struct Visited {
   std::uint8_t language;
@@ -34,14 +34,16 @@ struct Visited {
 std::vector<Visited> visit_all(const std::string& bytes, std::int32_t song_count,
                                WalkResult& result, std::size_t chunk = 7,
                                std::size_t stop_after = 1000) {
-  MemorySource source(bytes, chunk);
+  TestSource source(bytes, chunk);
   CatalogueStream stream(source);
   std::vector<Visited> seen;
-  result = walk_records(stream, song_count, [&](const SongRecord& record, std::uint64_t offset) {
-    seen.push_back({record.language(), record.song_index(),
-                    std::string(record.title().begin(), record.title().end()), offset});
-    return seen.size() < stop_after;
-  });
+  result = walk_records(
+      stream, testing::records_from_start(song_count),
+      [&](const SongRecord& record, std::uint64_t offset) {
+        seen.push_back({record.language(), record.song_index(),
+                        std::string(record.title().begin(), record.title().end()), offset});
+        return seen.size() < stop_after;
+      });
   return seen;
 }
 
@@ -86,18 +88,30 @@ TEST(WalkRecords, AVisitorThatSaysStopEndsTheWalkThere) {
       records().record(english, 1, "one").record(english, 2, "two").record(english, 3, "x").bytes();
   WalkResult result{};
   const auto seen = visit_all(bytes, 3, result, 4096, 2);
-  EXPECT_EQ(result.end, WalkEnd::write_failed);
+  EXPECT_EQ(result.end, WalkEnd::stopped);
   EXPECT_EQ(result.record_offset, 7U);  // the record whose visit said stop
   EXPECT_EQ(seen.size(), 2U);
 }
 
-TEST(WalkSongs, GivesTheSongsOfOneLanguageNumberedAsListed) {
+// The songs of one language as the page's module finds them: the walk's records, sifted by
+// listed_under and numbered by song_of.
+template <typename OnSong>
+WalkResult walk_songs(CatalogueStream& stream, std::int32_t song_count,
+                      const LanguageEntry& language, OnSong on_song) {
+  return walk_records(stream, testing::records_from_start(song_count),
+                      [&](const SongRecord& record, std::uint64_t offset) {
+                        return !listed_under(record, language) ||
+                               on_song(song_of(record, language, offset));
+                      });
+}
+
+TEST(ListedSongs, AreTheSongsOfOneLanguageNumberedAsListed) {
   const std::string bytes = records()
                                 .record(english, 7, "Yesterday")
                                 .record(chinese, 2, "月亮")
                                 .record(english, 0xFFFF, "Help")
                                 .bytes();
-  MemorySource source(bytes, 5);
+  TestSource source(bytes, 5);
   CatalogueStream stream(source);
   std::vector<std::pair<std::uint32_t, std::string>> songs;
   std::vector<std::uint64_t> offsets;
@@ -112,8 +126,9 @@ TEST(WalkSongs, GivesTheSongsOfOneLanguageNumberedAsListed) {
   EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 23}));
 }
 
-// The listing is the walk's songs written as lines: the same bytes as list_songs.
-TEST(WalkSongs, WrittenAsListingLinesTheyAreTheListing) {
+// The listing is the walk's songs written as lines: the same bytes as list_songs, so the page's
+// table and the tool's listing hold the same songs.
+TEST(ListedSongs, WrittenAsListingLinesTheyAreTheListing) {
   auto catalogue = records();
   for (int i = 0; i < 3000; ++i) {
     catalogue.record(
@@ -122,84 +137,62 @@ TEST(WalkSongs, WrittenAsListingLinesTheyAreTheListing) {
   }
   for (const char letter : {'C', 'E', 'K'}) {
     const LanguageEntry language = *find_language(letter);
-    MemorySource first_source(catalogue.bytes());
+    TestSource first_source(catalogue.bytes());
     CatalogueStream first(first_source);
-    StringSink listed;
+    TestSink listed;
     OutputBuffer listed_out(listed);
-    list_songs(first, 3000, language, listed_out);
+    list_songs(first, testing::records_from_start(3000), language, listed_out);
     ASSERT_TRUE(listed_out.flush());
 
-    MemorySource second_source(catalogue.bytes());
+    TestSource second_source(catalogue.bytes());
     CatalogueStream second(second_source);
-    StringSink walked;
+    TestSink walked;
     OutputBuffer walked_out(walked);
     walk_songs(second, 3000, language, [&](const Song& song) {
       write_listing_line(walked_out, song);
       return true;
     });
     ASSERT_TRUE(walked_out.flush());
-    EXPECT_SAME_BYTES(walked.text, listed.text) << letter;
+    EXPECT_SAME_BYTES(walked.text(), listed.text()) << letter;
   }
 }
 
-// A walk of its own, as the page runs, under the tool's run sequence and messages.
-class CountingWalk final : public RecordAreaWalk {
- public:
-  WalkResult walk(CatalogueStream& stream, std::int32_t song_count, const LanguageEntry& language,
-                  OutputBuffer& out) override {
-    ++runs;
-    return walk_songs(stream, song_count, language, [&](const Song& song) {
-      write_listing_line(out, song);
-      ++songs;
-      return true;
-    });
-  }
-  int runs = 0;
-  int songs = 0;
-};
-
-TEST(ListCatalogue, RunsTheWalkItIsGivenWithTheToolsMessages) {
-  const CatalogueEdition& edition = edition_table[0];
-  auto catalogue = CatalogueBuilder::edition(edition);
-  catalogue.record(english, 0, "one").record(chinese, 0, "two").record(english, 1, "three");
-  for (const bool whole : {false, true}) {
-    std::string bytes = catalogue.bytes();
-    if (whole) {
-      for (std::int32_t i = 3; i < edition.song_count; ++i) {
-        bytes += "\x04\x14\x00\x00"s;
-      }
-    }
-    MemorySource source(bytes);
+// The walk starts where the edition's records do, whatever lies before them; a file that ends
+// first is damaged there, and a read that fails on the way ends the walk with the error.
+TEST(WalkRecords, StartsAtTheRecordsOffset) {
+  const std::string bytes =
+      CatalogueBuilder(2, 9).record(english, 1, "one").record(chinese, 2, "two").bytes();
+  for (const std::size_t chunk : {1U, 4096U}) {
+    TestSource source(bytes, chunk);
     CatalogueStream stream(source);
-    StringSink sink;
-    OutputBuffer out(sink);
-    CountingWalk walk;
-    const int status = list_catalogue("c.bin", *find_language('E'), stream, out, walk);
-    ASSERT_TRUE(out.flush());
-    EXPECT_EQ(walk.runs, 1);
-    EXPECT_EQ(walk.songs, 2);
-    const std::string lines = "30534 songs (E), read from 0x0025e0\n700001 one\n700002 three\n";
-    if (whole) {
-      EXPECT_EQ(status, success_status);
-      EXPECT_EQ(sink.text, lines);
-    } else {
-      EXPECT_EQ(status, failure_status);
-      EXPECT_EQ(sink.text, lines + "c.bin damaged at 0x0025f7\n");
+    ASSERT_EQ(read_song_count(stream), 2);  // the walk goes on from wherever the stream is
+    std::vector<std::uint64_t> offsets;
+    const WalkResult result =
+        walk_records(stream, CatalogueEdition{2, 9}, [&](const SongRecord&, std::uint64_t offset) {
+          offsets.push_back(offset);
+          return true;
+        });
+    EXPECT_EQ(result.end, WalkEnd::complete);
+    EXPECT_EQ(offsets, (std::vector<std::uint64_t>{9, 16}));
+  }
+  struct Case {
+    std::size_t fail_after;
+    WalkEnd end;
+  };
+  for (const Case c : {Case{support::never, WalkEnd::damaged}, Case{6, WalkEnd::read_failed}}) {
+    const std::string cut = bytes.substr(0, 8);  // ends before the records offset
+    TestSource source(cut, 1, c.fail_after);
+    CatalogueStream stream(source);
+    int visits = 0;
+    const WalkResult result =
+        walk_records(stream, CatalogueEdition{2, 9},
+                     [&](const SongRecord&, std::uint64_t) { return ++visits > 0; });
+    EXPECT_EQ(result.end, c.end);
+    EXPECT_EQ(visits, 0);
+    if (c.end == WalkEnd::damaged) {
+      EXPECT_EQ(result.record_offset, 9U);
     }
   }
-}
-
-TEST(ListCatalogue, AnUnknownFileNeverRunsTheWalk) {
-  const std::string bytes = "\x00\x00\x00\x05rest"s;
-  MemorySource source(bytes);
-  CatalogueStream stream(source);
-  StringSink sink;
-  OutputBuffer out(sink);
-  CountingWalk walk;
-  EXPECT_EQ(list_catalogue("x.bin", *find_language('E'), stream, out, walk), failure_status);
-  ASSERT_TRUE(out.flush());
-  EXPECT_EQ(walk.runs, 0);
-  EXPECT_EQ(sink.text, "x.bin unknow file\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The page's way into the tool's core, compiled to WebAssembly. One call lists a catalogue held
-// in memory exactly as `songlist <name> <letter>` lists the file: the same run sequence and
-// messages (`list_catalogue`), the same walk (`walk_records`), the same listing lines. The walk
-// also keeps, for the page's table, each listed song's number and where its title lies in the
-// catalogue, and counts the songs of every language, all in the one pass.
+// in memory exactly as `songlist <name> <letter>` lists the file, made of the tool's own pieces:
+// the same identification, summary line, walk, listing lines and messages. The messages before
+// the listing, the listing lines and the message after them are kept apart, so the page shows
+// the messages without cutting them out of the listing. The walk also keeps, for the page's
+// table, each listed song's number and where its title lies in the catalogue, and counts the
+// songs of every language, all in the one pass.
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,75 +23,98 @@
 #include "language_table.hpp"
 #include "listing.hpp"
 #include "memory_streams.hpp"
+#include "messages.hpp"
 #include "output.hpp"
-#include "run.hpp"
+#include "walk.hpp"
 
 namespace {
 
+using songlist::CatalogueEdition;
 using songlist::CatalogueStream;
 using songlist::language_table;
 using songlist::LanguageEntry;
+using songlist::MemorySink;
 using songlist::OutputBuffer;
 using songlist::SongRecord;
-using songlist::WalkResult;
+
+// The songs of a listing as the page's table takes them: one array a field, in file order, so
+// that the page reads each field by its name.
+struct ListedSongs {
+  std::vector<std::uint32_t> numbers;
+  std::vector<std::uint32_t> title_offsets;  // where each title starts in the catalogue
+  std::vector<std::uint32_t> title_sizes;
+
+  void reserve(std::size_t count) {
+    numbers.reserve(count);
+    title_offsets.reserve(count);
+    title_sizes.reserve(count);
+  }
+  void add(const songlist::Song& song) {
+    numbers.push_back(song.number);
+    title_offsets.push_back(
+        static_cast<std::uint32_t>(song.record_offset + SongRecord::header_size));
+    title_sizes.push_back(static_cast<std::uint32_t>(song.title.size()));
+  }
+};
 
 // What the last listing produced, read by the page through the accessors below.
 struct Listing {
   int status = 0;
-  songlist::support::StringSink sink;  // every byte the tool would write
-  // Where the listing lines start and end in the output: the rest is the summary line and the
-  // message. -1 when the walk never ran (an unknown file, an unknown letter).
-  std::int32_t lines_start = -1;
-  std::int32_t lines_end = -1;
+  MemorySink head;   // before the listing lines: the summary line, or the message
+  MemorySink lines;  // the listing lines
+  MemorySink tail;   // after them: the message of a damaged or unreadable catalogue, if any
   std::array<std::uint32_t, language_table.size()> counts{};  // songs of each row, table order
-  // Whether the summary line was written: the counts then hold, all zero when the
-  // catalogue is damaged right where its records start.
+  // Whether the summary line was written: the counts then hold, all zero when the catalogue is
+  // damaged right where its records start.
   bool counted = false;
-  // For each listed song: its number, the offset of its title in the catalogue, its size.
-  std::vector<std::uint32_t> songs;
+  ListedSongs songs;
+};
+
+// The output buffers and the reader, whose fixed buffers are too large for the stack.
+struct Writers {
+  explicit Writers(Listing& listing)
+      : head(listing.head), lines(listing.lines), tail(listing.tail) {}
+  OutputBuffer head;
+  OutputBuffer lines;
+  OutputBuffer tail;
 };
 
 std::unique_ptr<Listing> last = std::make_unique<Listing>();
 std::string demo;
 
-// The tool's walk, which also keeps every listed song and counts every language.
-class PageWalk final : public songlist::RecordAreaWalk {
- public:
-  explicit PageWalk(Listing& listing) : listing_(listing) {}
-
-  void summary_written() override { listing_.counted = true; }
-
-  WalkResult walk(CatalogueStream& stream, std::int32_t song_count, const LanguageEntry& language,
-                  OutputBuffer& out) override {
-    out.flush();
-    listing_.lines_start = static_cast<std::int32_t>(listing_.sink.text.size());
-    listing_.songs.reserve(static_cast<std::size_t>(song_count) * 3);
-    const WalkResult result = songlist::walk_records(
-        stream, song_count,
-        [this, &language, &out](const SongRecord& record, std::uint64_t offset) {
-          for (std::size_t row = 0; row < language_table.size(); ++row) {
-            if (songlist::listed_under(record, language_table[row])) {
-              ++listing_.counts[row];
-            }
-          }
-          if (!songlist::listed_under(record, language)) {
-            return true;
-          }
-          const songlist::Song song = songlist::song_of(record, language, offset);
-          songlist::write_listing_line(out, song);
-          listing_.songs.push_back(song.number);
-          listing_.songs.push_back(static_cast<std::uint32_t>(offset + SongRecord::header_size));
-          listing_.songs.push_back(static_cast<std::uint32_t>(song.title.size()));
-          return !out.failed();
-        });
-    out.flush();
-    listing_.lines_end = static_cast<std::int32_t>(listing_.sink.text.size());
-    return result;
+// The tool's run sequence from the language letter on, on bytes instead of an open file.
+int list(Listing& listing, Writers& out, std::span<const unsigned char> catalogue,
+         std::string_view name, char letter) {
+  const std::optional<LanguageEntry> language = songlist::find_language(letter);
+  if (!language) {
+    return songlist::report_unknown_language(out.head, letter);
   }
-
- private:
-  Listing& listing_;
-};
+  songlist::MemorySource source(catalogue);
+  const auto stream = std::make_unique<CatalogueStream>(source);
+  const std::optional<CatalogueEdition> edition = songlist::identify_catalogue(*stream);
+  if (!edition) {
+    return songlist::report_unidentified(out.head, name, stream->error());
+  }
+  songlist::write_summary_line(out.head, *edition, language->letter);
+  listing.counted = true;
+  listing.songs.reserve(static_cast<std::size_t>(edition->song_count));
+  const songlist::WalkResult walked = songlist::walk_records(
+      *stream, *edition, [&](const SongRecord& record, std::uint64_t offset) {
+        for (std::size_t row = 0; row < language_table.size(); ++row) {
+          if (songlist::listed_under(record, language_table[row])) {
+            ++listing.counts[row];
+          }
+        }
+        if (!songlist::listed_under(record, *language)) {
+          return true;
+        }
+        const songlist::Song song = songlist::song_of(record, *language, offset);
+        songlist::write_listing_line(out.lines, song);
+        listing.songs.add(song);
+        return !out.lines.failed();
+      });
+  return songlist::report_walk_end(out.tail, name, walked, stream->error());
+}
 
 }  // namespace
 
@@ -99,38 +125,35 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int songlist_list(const unsigned char* catalogue, std::size_t size,
                                        const char* name, std::size_t name_size, char letter) {
   last = std::make_unique<Listing>();
-  // The reader's and the output's fixed buffers are too large for the stack.
-  const auto out = std::make_unique<OutputBuffer>(last->sink);
-  const std::optional<LanguageEntry> language = songlist::find_language(letter);
-  if (!language) {
-    // As the tool does before it opens the file.
-    songlist::write_unknown_language(*out, letter);
-    last->status = songlist::failure_status;
-  } else {
-    const std::string_view bytes(reinterpret_cast<const char*>(catalogue), size);
-    songlist::support::MemorySource source(bytes, CatalogueStream::buffer_size);
-    const auto stream = std::make_unique<CatalogueStream>(source);
-    PageWalk walk(*last);
-    last->status =
-        songlist::list_catalogue(std::string_view(name, name_size), *language, *stream, *out, walk);
+  const auto out = std::make_unique<Writers>(*last);
+  const int status =
+      list(*last, *out, std::span(catalogue, size), std::string_view(name, name_size), letter);
+  // As the tool, a status of failure when any output did not arrive.
+  bool delivered = true;
+  for (OutputBuffer* buffer : {&out->head, &out->lines, &out->tail}) {
+    delivered = buffer->flush() && delivered;
   }
-  if (!out->flush()) {
-    last->status = songlist::failure_status;
-  }
+  last->status = delivered ? status : songlist::failure_status;
   return last->status;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* songlist_output() {
-  return last->sink.text.data();
+EMSCRIPTEN_KEEPALIVE const char* songlist_head() {
+  return last->head.text().data();
 }
-EMSCRIPTEN_KEEPALIVE std::size_t songlist_output_size() {
-  return last->sink.text.size();
+EMSCRIPTEN_KEEPALIVE std::size_t songlist_head_size() {
+  return last->head.text().size();
 }
-EMSCRIPTEN_KEEPALIVE std::int32_t songlist_lines_start() {
-  return last->lines_start;
+EMSCRIPTEN_KEEPALIVE const char* songlist_lines() {
+  return last->lines.text().data();
 }
-EMSCRIPTEN_KEEPALIVE std::int32_t songlist_lines_end() {
-  return last->lines_end;
+EMSCRIPTEN_KEEPALIVE std::size_t songlist_lines_size() {
+  return last->lines.text().size();
+}
+EMSCRIPTEN_KEEPALIVE const char* songlist_tail() {
+  return last->tail.text().data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t songlist_tail_size() {
+  return last->tail.text().size();
 }
 EMSCRIPTEN_KEEPALIVE bool songlist_counted() {
   return last->counted;
@@ -138,11 +161,17 @@ EMSCRIPTEN_KEEPALIVE bool songlist_counted() {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_counts() {
   return last->counts.data();
 }
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_songs() {
-  return last->songs.data();
-}
 EMSCRIPTEN_KEEPALIVE std::size_t songlist_song_count() {
-  return last->songs.size() / 3;
+  return last->songs.numbers.size();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_song_numbers() {
+  return last->songs.numbers.data();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_title_offsets() {
+  return last->songs.title_offsets.data();
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* songlist_title_sizes() {
+  return last->songs.title_sizes.data();
 }
 
 // How many bytes of a file can change what the tool writes: the page passes no more.

@@ -1,5 +1,5 @@
 # bash completion for songlist(1)                          -*- shell-script -*-
-# songlist <catalogue> <letter>: the first argument is a file, the second one of the eight
+# songlist <catalogue> <letter>: the first argument is a file, the second one of the
 # language letters. Installed as share/bash-completion/completions/songlist.
 
 _songlist()

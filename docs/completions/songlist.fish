@@ -1,5 +1,5 @@
 # fish completion for songlist(1): songlist <catalogue> <letter>. The first argument is a file,
-# the second one of the eight language letters. Installed as
+# the second one of the language letters. Installed as
 # share/fish/vendor_completions.d/songlist.fish.
 
 function __songlist_argument_is -a position

@@ -15,18 +15,34 @@ export async function loadCore(createModule, options = {}) {
     return new TextDecoder().decode(heap.subarray(pointer, end));
   }
 
+  // A copy of `size` bytes, or of `count` 32-bit numbers, at `pointer` in the module's memory.
+  const bytesAt = (pointer, size) => module.HEAPU8.slice(pointer, pointer + size);
+  const numbersAt = (pointer, count) => new Uint32Array(module.HEAPU8.buffer, pointer, count).slice();
+
   const letters = [...cString(module._songlist_letters())];
   const demoName = cString(module._songlist_demo_name());
   // Bytes of a file past this never change what the tool writes: they are not passed in.
   const sizeLimit = module._songlist_catalogue_size_limit();
 
+  // The songs of the last listing, one array a field, in file order: the song's number, where
+  // its title starts in the catalogue, and its title's size in bytes.
+  function listedSongs() {
+    const count = module._songlist_song_count();
+    return {
+      numbers: numbersAt(module._songlist_song_numbers(), count),
+      titleOffsets: numbersAt(module._songlist_title_offsets(), count),
+      titleSizes: numbersAt(module._songlist_title_sizes(), count),
+    };
+  }
+
   // Lists `catalogue` (a Uint8Array) under the file name `name` (a string, written in UTF-8
   // in messages) for the language argument `letter`, of which only the first byte counts.
-  // Returns the tool's exit status and every byte it writes, and for the page: the songs
-  // listed (number, title offset in `catalogue` and title size, three numbers a song), the
-  // songs of every letter in table order, and the message lines the tool writes besides the
-  // listing, as bytes. `counted` says whether the counts hold: whenever the summary line was
-  // written. Throws when the module's memory cannot hold the catalogue.
+  // Returns the tool's exit status and what it writes, in three parts: `head`, before the
+  // listing lines (the summary line, or the whole message when nothing is listed); `lines`;
+  // `tail`, after them (a damage or read-failure message, or nothing); and `output`, the three
+  // joined: every byte the tool writes. For the page: the songs listed, the songs of every
+  // letter in table order, and `counted`, whether those counts hold (whenever the summary line
+  // was written). Throws when the module's memory cannot hold the catalogue.
   function list(catalogue, name, letter) {
     const usable = catalogue.subarray(0, sizeLimit);
     const nameBytes = utf8.encode(name);
@@ -47,30 +63,21 @@ export async function loadCore(createModule, options = {}) {
     } finally {
       module._free(input);
     }
-    const heap = module.HEAPU8;
-    const words = new Uint32Array(heap.buffer);
-    const outputAt = module._songlist_output();
-    const output = heap.slice(outputAt, outputAt + module._songlist_output_size());
-    const linesStart = module._songlist_lines_start();
-    const linesEnd = module._songlist_lines_end();
-    const countsAt = module._songlist_counts() >>> 2;
-    const counts = Array.from(words.subarray(countsAt, countsAt + letters.length));
-    const songsAt = module._songlist_songs() >>> 2;
-    const songs = words.slice(songsAt, songsAt + 3 * module._songlist_song_count());
-    let messages = output;
-    if (linesStart >= 0) {
-      messages = new Uint8Array(linesStart + output.length - linesEnd);
-      messages.set(output.subarray(0, linesStart));
-      messages.set(output.subarray(linesEnd), linesStart);
-    }
-    return {status, output, messages, counts, songs, counted: Boolean(module._songlist_counted())};
+    const head = bytesAt(module._songlist_head(), module._songlist_head_size());
+    const lines = bytesAt(module._songlist_lines(), module._songlist_lines_size());
+    const tail = bytesAt(module._songlist_tail(), module._songlist_tail_size());
+    const output = new Uint8Array(head.length + lines.length + tail.length);
+    output.set(head);
+    output.set(lines, head.length);
+    output.set(tail, head.length + lines.length);
+    const counts = Array.from(numbersAt(module._songlist_counts(), letters.length));
+    return {status, head, lines, tail, output, counts, counted: Boolean(module._songlist_counted()),
+      songs: listedSongs()};
   }
 
   // The demo catalogue: the same bytes as the build's demo file.
   function demo() {
-    const at = module._songlist_demo();
-    const size = module._songlist_demo_size();
-    return module.HEAPU8.slice(at, at + size);
+    return bytesAt(module._songlist_demo(), module._songlist_demo_size());
   }
 
   return {letters, demoName, sizeLimit, list, demo};

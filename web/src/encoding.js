@@ -53,7 +53,18 @@ const commonHangul =
   '함께히떠좋싫예뻐워잊림약춤노래널네날엔얼굴얘기왜줄걸게해요죠겠던될텐데처럼같은우리모두다시혼자' +
   '둘셋하나사랑해안녕그대눈물이별기억추억시간세상오늘하루아침바다햇살입맞춤행복미소영원떠나지마울' +
   '좋아싫어예뻐그리워잊지말기다림약속나비새벽노을불꽃소녀소년청춘고백설렘첫사랑마음가슴편지선물왕' +
-  '빠쁘뿐삐씨쓰씩아야어여오요우유으이애얘에예와워외위의락란련렬령례록론뢰료룡류륙률르른를름릉희';
+  '빠쁘뿐삐씨쓰씩아야어여오요우유으이애얘에예와워외위의락란련렬령례록론뢰료룡류륙률르른를름릉희' +
+  '간갈감갑강갖같개객갱거건걸검겁것게겨격견결경계고곡곤골곳공과관광괜괴교구국군굴궁권귀규균그극근글' +
+  '금급기긴길김깊까깨꺼께꼬꼭꽃꾸꿈끄끝끼나낙난날남납낭내냉너넘넣네녀년념녕노논놀농높놓누눈뉴느는늘' +
+  '능니다단달담답당대댁더덕던데도독돈돌동돼되된두둘뒤드득든들듯등디따딸땅때떠떡또뚜뛰뜨뜻라락란람랑' +
+  '래랫량러럼렇레려력련령례로록론롭료루류르른를름리린림립마막만많말맘맛망맞매맥머먹먼멀메며면명모목' +
+  '몸못무문물뭐미민믿밀바박밖반받발밝밤방배백버번벌범법벗베벽변별병보복본봄봉부북분불붉비빌빛빠빨빵' +
+  '뻐뿐사산살삶삼상새색생서석선설섬성세소속손송수숙순숨술숲쉬스슬습승시식신실싫심십싶싸써쓰씨아악안' +
+  '앉알앞애액야약양얘어억언얼엄업없었에엔여역연열염영예오옥온올옷와완왕왜외요욕용우운울움웃워원월위' +
+  '유육윤은을음응의이익인일읽잃임입있잊자작잔잘잠잡장재쟁저적전절젊점정제조족존졸좀종좋죄주죽준줄중' +
+  '즈즐증지직진질집짓짜째쪽찌차착찬참창찾채책처천철첫청체초촌총최추축춘출춤충취측층치친칠침카커컴케' +
+  '코콘크큰키타탈탐태택터테토통투트특틀티파판팔패퍼페편평폐포표푸품풍프피필하학한할함합항해핵했행향' +
+  '허험현혈협형혜호혹혼홍화확환활황회획효후훈휘휴흐흑흔흘희흰힘';
 
 // How much a character read from a title's bytes says for the reading: each class's weight.
 const weights = {neutral: 0, common: 1, kana: 1, rareIdeograph: -0.2, rareHangul: -0.2,
@@ -131,11 +142,14 @@ function readingScore(text, encoding, nonAsciiBytes) {
 const sampleTitles = 2048;
 const sampleBytes = 8192;
 
-// The bytes of titles spread over the letter that hold a byte that is not ASCII (no other
-// title tells an encoding), each followed by a line feed; and how many bytes are not ASCII.
+// The bytes of titles spread over the letter (one every `step`, a step that visits about the
+// titles and bytes the bounds allow) that hold a byte that is not ASCII (no other title tells
+// an encoding), each followed by a line feed; and how many bytes are not ASCII.
 function sample(catalogue, songs) {
   const count = songs.titleOffsets.length;
-  const step = Math.max(1, Math.floor(count / sampleTitles));
+  let bytesInAll = 0;
+  for (let song = 0; song < count; song += 1) bytesInAll += songs.titleSizes[song];
+  const step = Math.max(1, Math.floor(count / sampleTitles), Math.floor(bytesInAll / sampleBytes));
   const picked = [];
   let size = 0;
   let nonAscii = 0;
@@ -182,19 +196,36 @@ export function detectEncoding(catalogue, songs) {
   return best;
 }
 
+// Every title of `songs` decoded from `catalogue` with `encoding`, and how many hold a byte
+// sequence that it cannot decode.
+function decodeAll(catalogue, {titleOffsets, titleSizes}, encoding) {
+  // A title's leading byte order mark is one of its bytes too: kept, not dropped.
+  const decoder = new TextDecoder(encoding, {ignoreBOM: true});
+  const titles = new Array(titleOffsets.length);
+  let failed = 0;
+  for (let song = 0; song < titles.length; song += 1) {
+    titles[song] = decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]));
+    if (titles[song].includes('\ufffd')) failed += 1;
+  }
+  return {encoding, titles, failed};
+}
+
 // Every song's title decoded from `catalogue` with `choice`, an encoding's label or `auto`
 // (the encoding that detectEncoding finds); `songs`: the titles' offsets and sizes. Returns
 // the label used and the titles as shown: a byte that does not decode as U+FFFD, and every
 // control, format character and separator made visible.
 export function decodeTitles(catalogue, songs, choice) {
-  const encoding = choice === 'auto' ? detectEncoding(catalogue, songs) : choice;
-  // A title's leading byte order mark is one of its bytes too: kept, not dropped.
-  const decoder = new TextDecoder(encoding, {ignoreBOM: true});
-  const {titleOffsets, titleSizes} = songs;
-  const titles = new Array(titleOffsets.length);
-  for (let song = 0; song < titles.length; song += 1) {
-    const title = decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]));
-    titles[song] = showControls(title);
+  let decoded = decodeAll(catalogue, songs, choice === 'auto' ? detectEncoding(catalogue, songs) : choice);
+  if (choice === 'auto' && decoded.encoding === 'utf-8' && decoded.failed > 0) {
+    // The sample held no title that tells: a few among many ASCII ones, that UTF-8 cannot
+    // decode. They are judged on their own; the reading that fails on fewer titles is kept.
+    const failing = decoded.titles.flatMap((title, song) => (title.includes('\ufffd') ? [song] : []));
+    const pick = (array) => Uint32Array.from(failing, (song) => array[song]);
+    const other = detectEncoding(catalogue, {titleOffsets: pick(songs.titleOffsets), titleSizes: pick(songs.titleSizes)});
+    if (other !== 'utf-8') {
+      const retried = decodeAll(catalogue, songs, other);
+      if (retried.failed < decoded.failed) decoded = retried;
+    }
   }
-  return {encoding, titles};
+  return {encoding: decoded.encoding, titles: decoded.titles.map(showControls)};
 }

@@ -4,29 +4,22 @@ import {watchCatalogueChoice} from './catalogue_choice.js';
 import {loadCore} from './core.js';
 import {csvText} from './csv.js';
 import {saveFile} from './downloads.js';
-import {decodeTitles, encodings} from './encoding.js';
+import {decodeTitles, detectEncoding, encodings} from './encoding.js';
 import {ShownSongs} from './shown_songs.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook} from './songbook.js';
 
 const utf8 = new TextDecoder();
 const byteCount = new Intl.NumberFormat('en');
-const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
+// The titles decoded before the first paint when the songs are shown in file order: those of
+// the rows on screen and more. The others are decoded in a task of their own, after it.
+const firstTitles = 200;
 
-// The module's result with its messages apart from its listing lines (head and tail) and its
-// songs as three arrays (numbers, title offsets, title sizes), from a module that gives the
-// messages in one piece and the songs as triples.
-function listingParts(result) {
-  if (result.head) return result;
-  const count = result.songs.length / 3;
-  const songs = {numbers: new Uint32Array(count), titleOffsets: new Uint32Array(count), titleSizes: new Uint32Array(count)};
-  for (let song = 0; song < count; song += 1) {
-    songs.numbers[song] = result.songs[3 * song];
-    songs.titleOffsets[song] = result.songs[3 * song + 1];
-    songs.titleSizes[song] = result.songs[3 * song + 2];
-  }
-  return {...result, head: result.messages, tail: new Uint8Array(0), songs};
-}
+// The songs `from` to `to` (file order) of a listing's songs, as the text functions take them.
+const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: numbers.subarray(from, to),
+  titleOffsets: titleOffsets.subarray(from, to), titleSizes: titleSizes.subarray(from, to)});
+
+const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
 
 // Runs `step`, measured as `name` (performance.getEntriesByType('measure')): the page
 // benchmark says where the time goes with these.
@@ -57,13 +50,15 @@ export async function startPage(createModule) {
 
   const shown = new ShownSongs();
   const table = new SongTable(element('scroller'), element('songs'), (key, direction) => {
+    decodeEveryTitle();
     shown.sortBy(key, direction);
     table.showSort(key, direction);
     showSongs();
   });
 
   // The catalogue listed ({name, size, bytes}) and its listing for the letter shown
-  // ({letter, result, songs: {numbers, titles}}); null when there is none to show.
+  // ({letter, result, encoding, songs: {numbers, titles}, undecoded: a function that decodes the
+  // titles not yet decoded, or null}); null when there is none to show.
   let catalogue = null;
   let listing = null;
   // Until the user picks a letter, each catalogue opens on the letter with the most songs.
@@ -148,12 +143,12 @@ export async function startPage(createModule) {
   // Lists `opened` for the letter to show: the one chosen, or before the user picks one, the
   // one with the most songs.
   function listCatalogue(opened) {
-    const result = listingParts(core.list(opened.bytes, opened.name, chosenLetter()));
+    const result = core.list(opened.bytes, opened.name, chosenLetter());
     if (letterPicked || !result.counted) return result;
     const most = result.counts.indexOf(Math.max(...result.counts));
     if (core.letters[most] === chosenLetter()) return result;
     checkLetter(core.letters[most]);
-    return listingParts(core.list(opened.bytes, opened.name, core.letters[most]));
+    return core.list(opened.bytes, opened.name, core.letters[most]);
   }
 
   // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
@@ -178,24 +173,58 @@ export async function startPage(createModule) {
       return;
     }
     showCounts(result.counts);
-    listing = {letter: chosenLetter(), result, songs: null};
+    listing = {letter: chosenLetter(), result, encoding: null, songs: null, undecoded: null};
     decodeListing();
+    showListing();
   }
 
-  // Decodes the listing's titles with the encoding chosen, then shows them.
+  // Decodes the listing's titles with the encoding chosen (for `auto`, the one its titles
+  // read in): at once when all are needed, else those of the first rows, and the others once
+  // these are on screen.
   function decodeListing() {
-    const {encoding, titles} = timed('decode',
-      () => decodeTitles(catalogue.bytes, listing.result.songs, encodingSelect.value));
-    listing.songs = {numbers: listing.result.songs.numbers, titles};
-    encodingUsed.textContent = titles.length > 0 ? `Titles read as ${encodingName(encoding)}.` : '';
-    shown.setSongs(listing.songs);
+    const {songs} = listing.result;
+    const choice = encodingSelect.value;
+    const encoding = timed('detect', () => (choice === 'auto' ? detectEncoding(catalogue.bytes, songs) : choice));
+    const count = songs.numbers.length;
+    const titles = new Array(count);
+    const decode = (from, to) => {
+      const part = decodeTitles(catalogue.bytes, songRange(songs, from, to), encoding).titles;
+      for (let song = from; song < to; song += 1) titles[song] = part[song - from];
+    };
+    const first = shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
+    timed('decode', () => decode(0, first));
+    listing.encoding = encoding;
+    listing.songs = {numbers: songs.numbers, titles};
+    listing.undecoded = first < count ? () => decode(first, count) : null;
+  }
+
+  // Decodes the titles that are still undecoded, before anything takes every title.
+  function decodeEveryTitle() {
+    const undecoded = listing?.undecoded;
+    if (!undecoded) return;
+    listing.undecoded = null;
+    timed('decode the rest', undecoded);
+  }
+
+  // Shows the decoded listing: the table, the encoding it was read in, what can be saved.
+  function showListing() {
+    const {songs} = listing;
+    encodingUsed.textContent = songs.titles.length > 0 ? `Titles read as ${encodingName(listing.encoding)}.` : '';
+    shown.setSongs(songs);
     listingSection.hidden = false;
     for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = false;
-    downloadListing.textContent = `Download listing (all ${songCount(titles.length)})`;
+    downloadListing.textContent = `Download listing (all ${songCount(songs.titles.length)})`;
     timed('table', showSongs);
-    // What Search compares with is made once the first rows are on screen, for this listing:
-    // by then another may be shown, or none.
-    setTimeout(() => timed('search texts', () => shown.prepareSearch()));
+    // The other titles and what Search compares with are made once the first rows are on
+    // screen: from the frame after the one that paints them, so that nothing queued before
+    // their paint waits for them. They are made for this listing: by then another may be
+    // shown, or none.
+    const shownNow = listing;
+    const afterPaint = (step) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+      if (listing === shownNow) step();
+    })));
+    afterPaint(decodeEveryTitle);
+    afterPaint(() => timed('search texts', () => shown.prepareSearch()));
   }
 
   // Shows the songs that Search matches, in the order sorted; the CSV and the songbook hold
@@ -208,10 +237,15 @@ export async function startPage(createModule) {
   }
 
   search.addEventListener('input', () => {
+    decodeEveryTitle();
     shown.search(search.value);
     if (listing) showSongs();
   });
-  encodingSelect.addEventListener('change', () => { if (listing) decodeListing(); });
+  encodingSelect.addEventListener('change', () => {
+    if (!listing) return;
+    decodeListing();
+    showListing();
+  });
 
   watchCatalogueChoice({
     fileInput: element('catalogue'),
@@ -228,6 +262,7 @@ export async function startPage(createModule) {
   });
   downloadCsv.addEventListener('click', () => {
     if (!listing) return;
+    decodeEveryTitle();
     const {numbers, titles} = listing.songs;
     saveFile(csvText(numbers, titles, order()), 'text/csv;charset=utf-8', `${baseName()}.csv`);
   });
@@ -239,6 +274,7 @@ export async function startPage(createModule) {
       songbook.replaceChildren();
       return;
     }
+    decodeEveryTitle();
     const {numbers, titles} = listing.songs;
     fillSongbook(songbook, {catalogueName: catalogue.name, letter: listing.letter, numbers, titles, order: order()});
   }

@@ -23,21 +23,30 @@ export class ShownSongs {
     this.search(this.query);
   }
 
+  // Whether showing the songs takes every title: to sort them, or to search them.
+  needsEveryTitle() {
+    return this.sort.direction !== 'none' || searchKey(this.query) !== '';
+  }
+
   // Makes what Search compares with ahead of the first keystroke.
   prepareSearch() {
     if (this.songs && !this.texts) this.texts = searchTexts(this.songs.numbers, this.songs.titles);
     return this.texts;
   }
 
+  // Keeps the sort, and once there are songs, sorts them.
   sortBy(key, direction) {
     this.sort = {key, direction};
+    if (!this.songs) return;
     this.sorted = songOrder(this.songs, key, direction);
     this.matches = null;
     this.search(this.query);
   }
 
+  // Keeps `query`, and once there are songs, finds those it matches.
   search(query) {
     this.query = query;
+    if (!this.songs) return;
     const key = searchKey(query);
     if (key === '') {
       this.matches = null;

@@ -23,6 +23,7 @@ export class SongTable {
     this.order = null; // the indexes of the songs shown, in the order shown; null: every song
     this.rowHeight = 0;
     this.wholeSong = -1; // the song whose whole title is shown, wrapped
+    this.drawn = null; // which rows are on screen, to draw them only when that changes
     this.sortButtons = [...table.tHead.querySelectorAll('button[data-key]')];
     for (const button of this.sortButtons) {
       button.addEventListener('click', () => {
@@ -64,6 +65,7 @@ export class SongTable {
     this.songs = songs;
     this.order = order;
     this.table.setAttribute('aria-rowcount', String(this.rowCount() + 1));
+    this.drawn = null; // other songs: every row is drawn anew
     this.scroller.scrollTop = 0;
     this.render();
   }
@@ -106,6 +108,11 @@ export class SongTable {
     const top = Math.max(0, this.scroller.scrollTop - this.table.tHead.offsetHeight);
     const first = Math.max(0, Math.floor(top / height) - overscan);
     const last = Math.min(total, Math.ceil((top + this.scroller.clientHeight) / height) + overscan);
+    // The same rows as those on screen are left as they are: a click that spans a scroll
+    // of a pixel still lands on one row.
+    const drawn = `${first} ${last} ${height} ${this.wholeSong}`;
+    if (drawn === this.drawn) return;
+    this.drawn = drawn;
     const rows = document.createDocumentFragment();
     rows.append(this.spacer(first * height));
     for (let row = first; row < last; row += 1) {

@@ -103,3 +103,12 @@ test('a letter read by its titles past the bounded sample keeps its undecodable 
   assert.equal(titles[0], '夜空ノムコウ');
   assert.match(titles[1500], /\ufffd|[\uff61-\uff9f]/);
 });
+
+test('a few titles that tell the encoding, among many ASCII ones past the sample, are read right', () => {
+  const bytes = Array.from({length: 30000}, (_, song) => encode(`Song ${song}`, 'utf-8'));
+  for (const [song, title] of [[7, '夜空ノムコウ'], [20001, 'さくら']]) bytes[song] = encode(title, 'shift_jis');
+  const {catalogue, songs} = lay(bytes);
+  const {encoding, titles} = decodeTitles(catalogue, songs, 'auto');
+  assert.equal(encoding, 'shift_jis');
+  assert.deepEqual([titles[7], titles[20001], titles[8]], ['夜空ノムコウ', 'さくら', 'Song 8']);
+});

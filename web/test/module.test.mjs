@@ -38,13 +38,40 @@ before(async () => {
   demo = readFileSync(nativeDemo);
 });
 
+const text = (bytes) => new TextDecoder().decode(bytes);
+const same = (a, b) => Buffer.from(a).equals(Buffer.from(b));
+
+// The parts of a listing of `catalogue` hold together: the output is head, lines and tail
+// joined; head and tail are a line each at the most (head one whenever anything is written);
+// and the lines are exactly the listed songs' lines, each number and title where the songs
+// say, the title's bytes taken from the catalogue where its offset and size point.
+function assertParts(listed, catalogue, what) {
+  const {head, lines, tail, output, songs: {numbers, titleOffsets, titleSizes}} = listed;
+  assert.ok(same(output, Buffer.concat([head, lines, tail])), `output is head, lines, tail: ${what}`);
+  assert.match(text(head), /^[^\n]*\n$/s, `head: ${what}`);
+  assert.match(text(tail), /^([^\n]*\n)?$/s, `tail: ${what}`);
+  assert.equal(titleOffsets.length, numbers.length);
+  assert.equal(titleSizes.length, numbers.length);
+  let at = 0;
+  for (let song = 0; song < numbers.length; song += 1) {
+    const size = titleSizes[song];
+    const title = catalogue.subarray(titleOffsets[song], titleOffsets[song] + size);
+    const line = lines.subarray(at, at + 8 + size);
+    assert.equal(text(line.subarray(0, 7)), `${String(numbers[song]).padStart(6)} `, `${what}, song ${song}`);
+    assert.ok(same(line.subarray(7, 7 + size), title) && line[7 + size] === 0x0a, `${what}, song ${song}`);
+    at += line.length;
+  }
+  assert.equal(at, lines.length, `the lines are the songs' and no more: ${what}`);
+}
+
 // The module lists `bytes` as the tool lists a file of them named `name`.
 function assertSameAsNative(bytes, name, letter) {
   const native = runNative(bytes, name, letter, folder);
   const listed = core.list(bytes, name, letter);
-  assert.equal(listed.status, native.status, `status for ${name} ${JSON.stringify(letter)}`);
-  assert.ok(Buffer.from(listed.output).equals(Buffer.from(native.output)),
-    `output for ${name} ${JSON.stringify(letter)}`);
+  const what = `${name} ${JSON.stringify(letter)}`;
+  assert.equal(listed.status, native.status, `status for ${what}`);
+  assert.ok(same(listed.output, native.output), `output for ${what}`);
+  assertParts(listed, bytes, what);
   return listed;
 }
 
@@ -59,7 +86,9 @@ describe('the module lists as the tool does', () => {
     for (const letter of core.letters) {
       const listed = assertSameAsNative(demo, 'demo-catalogue.bin', letter);
       assert.equal(listed.status, 0);
-      assert.equal(listed.counts[core.letters.indexOf(letter)], listed.songs.length / 3);
+      assert.equal(listed.counts[core.letters.indexOf(letter)], listed.songs.numbers.length);
+      assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
+      assert.equal(listed.tail.length, 0);
       assert.deepEqual(listed.counts, core.list(demo, 'demo-catalogue.bin', 'C').counts);
     }
   });
@@ -71,7 +100,8 @@ describe('the module lists as the tool does', () => {
       for (const letter of ['C', 'J', '5']) {
         const listed = assertSameAsNative(damaged, 'damaged.bin', letter);
         assert.equal(listed.status, 1);
-        assert.match(new TextDecoder().decode(listed.messages), /^30534 songs \(.\), read from 0x0025e0\ndamaged.bin damaged at 0x[0-9a-f]{6}\n$/);
+        assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
+        assert.match(text(listed.tail), /^damaged.bin damaged at 0x[0-9a-f]{6}\n$/);
       }
     }
   });
@@ -84,7 +114,7 @@ describe('the module lists as the tool does', () => {
         const listed = assertSameAsNative(demo.subarray(0, size), 'cut.bin', letter);
         // The counts hold whenever the summary line is written.
         assert.equal(listed.counted, size >= 4, `counted, cut at ${size}`);
-        if (size <= editions[0].offset) assert.deepEqual(listed.counts, [0, 0, 0, 0, 0, 0, 0, 0]);
+        if (size <= editions[0].offset) assert.deepEqual(listed.counts, core.letters.map(() => 0));
       }
     }
   });
@@ -122,13 +152,19 @@ describe('the module lists as the tool does', () => {
     const other = makeCatalogue({count: 30535, offset: 0x25e0}, [{code: codes.E, index: 0, title: 'x'}]);
     for (const bytes of [other, Uint8Array.of(0, 0, 0x77), Uint8Array.of(0xff, 0xff, 0xff, 0xff)]) {
       const listed = assertSameAsNative(bytes, 'other.bin', 'E');
-      assert.equal(new TextDecoder().decode(listed.output), 'other.bin unknow file\n');
+      assert.equal(text(listed.head), 'other.bin unknow file\n');
+      assert.equal(listed.lines.length + listed.tail.length + listed.songs.numbers.length, 0);
     }
   });
 
   test('unknown letters, and only the first byte of the argument counts', () => {
     for (const letter of ['X', 'c', 'e', '?', '', 'é', 'JX', 'Jay']) {
-      assertSameAsNative(demo, 'demo-catalogue.bin', letter);
+      const listed = assertSameAsNative(demo, 'demo-catalogue.bin', letter);
+      // An unknown letter is the whole output, in the head; a known one lists.
+      assert.equal(listed.counted, listed.status === 0);
+      const firstByte = Buffer.from(letter).subarray(0, 1);
+      const message = Buffer.concat([Buffer.from('Unknown language '), firstByte.length ? firstByte : Buffer.of(0), Buffer.from('\n')]);
+      if (!listed.counted) assert.ok(same(listed.head, message), letter);
     }
   });
 
@@ -142,11 +178,12 @@ describe('the module lists as the tool does', () => {
     for (const letter of ['E', '5', 'C']) {
       const listed = assertSameAsNative(bytes, 'second édition.bin', letter);
       const expected = records.filter((record) => record.code === codes[letter]);
-      assert.equal(listed.songs.length / 3, expected.length);
+      const {numbers, titleOffsets, titleSizes} = listed.songs;
+      assert.equal(numbers.length, expected.length);
       for (let song = 0; song < expected.length; song += 1) {
-        const [number, offset, size] = listed.songs.subarray(3 * song, 3 * song + 3);
-        assert.equal(number, (letter === '5' ? 0 : 700001) + expected[song].index);
-        assert.equal(new TextDecoder().decode(bytes.subarray(offset, offset + size)), expected[song].title);
+        assert.equal(numbers[song], (letter === '5' ? 0 : 700001) + expected[song].index);
+        const offset = titleOffsets[song];
+        assert.equal(text(bytes.subarray(offset, offset + titleSizes[song])), expected[song].title);
       }
     }
   });

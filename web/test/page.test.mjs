@@ -3,7 +3,7 @@
 // tool run on the same bytes. What only one engine's driver can reach is marked so.
 import assert from 'node:assert/strict';
 import {execFileSync, spawnSync} from 'node:child_process';
-import {existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -177,6 +177,10 @@ for (const engine of tested) {
       const options = await page.$$eval('#encoding option', (all) => all.map((option) => [option.value, option.textContent]));
       assert.deepEqual(options, [['auto', 'auto'], ...encodings.map(({label, name}) => [label, name])]);
       assert.deepEqual(await listingState(), nothingListed);
+      // Search and sort before any catalogue is shown wait for one.
+      await page.type('#search', 'zz');
+      assert.deepEqual(problems, []);
+      await setSearch('');
     });
 
     test('before a letter is picked, each catalogue opens on its letter with the most songs', async () => {
@@ -345,6 +349,41 @@ for (const engine of tested) {
       await setSearch('');
     });
 
+    test('what is asked for as soon as the rows show takes every title, decoded or not yet', async () => {
+      await chooseLetter('E');
+      const songs = demoSongs('E');
+      assert.ok(songs.length > 1000);
+      const query = 'heart';
+      const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+      const wanted = matchingSongs(texts, query).map((song) => songs[song]);
+      assert.ok(wanted.some((song) => songs.indexOf(song) > 500), 'matches far down the list');
+      // In the task that shows the demo's rows, before any other: a search, or the CSV.
+      const atOnce = (action, typed) => page.evaluate((what, queried) => new Promise((resolve) => {
+        const status = document.querySelector('[role="status"]');
+        status.textContent = '';
+        const observer = new MutationObserver(() => {
+          observer.disconnect();
+          if (what === 'search') {
+            const search = document.getElementById('search');
+            search.value = queried;
+            search.dispatchEvent(new Event('input'));
+            resolve(document.getElementById('matches').textContent);
+          } else {
+            window.saves = [];
+            document.getElementById('download-csv').click();
+            window.saves[0].blob.text().then(resolve);
+          }
+        });
+        observer.observe(status, {childList: true, characterData: true, subtree: true});
+        document.getElementById('demo').click();
+      }), action, typed);
+      assert.equal(await atOnce('search', query), `${wanted.length} of ${songs.length} songs match`);
+      await setSearch('');
+      // Blob.text() reads UTF-8 without its byte order mark.
+      assert.equal(await atOnce('csv'), `number,title\r\n${songs.map((row) => row.join(',')).join('\r\n')}\r\n`);
+      await setSearch('');
+    });
+
     // Six E titles in a file order that is neither the numbers' nor the titles'.
     const sortTitles = [[5, 'Track 10'], [3, 'track 9'], [0, 'Éclair'], [4, 'apple'], [1, 'Zebra'], [2, 'banana']];
     const sortCatalogue = catalogueWith(sortTitles.map(([index, title]) => ({code: codes.E, index, title})), codes.F);
@@ -440,26 +479,26 @@ for (const engine of tested) {
       await setSearch('');
     });
 
-    if (engine === 'chromium') {
-      test('printing (Ctrl+P) gives the songbook and no controls (Chromium: page.pdf fires beforeprint)', async () => {
-        await openDemo();
-        await chooseLetter('K');
-        await setSearch('바다');
-        const pdf = join(folder, 'songbook.pdf');
-        try {
-          writeFileSync(pdf, await page.pdf({format: 'A4'}));
-        } finally {
-          await setSearch('');
-        }
-        const lines = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
-          .split('\n').map((line) => line.trim()).filter((line) => line !== '');
-        const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
-        assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length} songs`));
-        assert.ok(!lines.some((line) => /Search|Download|Try the demo|Title encoding/.test(line)), 'no controls are printed');
-        const printedNumbers = lines.slice(1).join(' ').match(/\b\d{6}\b/g);
-        assert.deepEqual([...new Set(printedNumbers)].sort(), wanted.map(([number]) => number).sort());
-      });
+    test('printing (Ctrl+P) gives the songbook and no controls', async () => {
+      await openDemo();
+      await chooseLetter('K');
+      await setSearch('바다');
+      const pdf = join(folder, 'songbook.pdf');
+      try {
+        writeFileSync(pdf, await page.pdf({format: 'A4'}));
+      } finally {
+        await setSearch('');
+      }
+      const lines = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
+        .split('\n').map((line) => line.trim()).filter((line) => line !== '');
+      const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
+      assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length} songs`));
+      assert.ok(!lines.some((line) => /Search|Download|Try the demo|Title encoding/.test(line)), 'no controls are printed');
+      const printedNumbers = lines.slice(1).join(' ').match(/\b\d{6}\b/g);
+      assert.deepEqual([...new Set(printedNumbers)].sort(), wanted.map(([number]) => number).sort());
+    });
 
+    if (engine === 'chromium') {
       test('a download is saved as a file (Chromium: only its driver sets where downloads go)', async () => {
         const downloads = join(folder, 'downloads');
         const session = await page.createCDPSession();
@@ -481,17 +520,20 @@ for (const engine of tested) {
     test('a title cut on a narrow screen shows whole when its row is clicked or tapped', async () => {
       const long = `${'a long title of many words '.repeat(8)}end`;
       await chooseLetter('E');
-      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: long}, {code: codes.E, index: 1, title: 'short'}]), 'long.bin');
+      const shorts = Array.from({length: 80}, (_, index) => ({code: codes.E, index: index + 1, title: `short ${index}`}));
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: long}, ...shorts]), 'long.bin');
       await page.setViewport({width: 400, height: 800});
       try {
-        const cell = () => page.$eval('#songs tbody tr.song td:last-child', (td) =>
+        const longTitle = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
+        await page.waitForSelector(longTitle);
+        const cell = () => page.$eval(longTitle, (td) =>
           ({cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent}));
         const before = await cell();
         assert.equal(before.cut, true);
         assert.equal(before.text, long);
         // A click where the title is on screen (the rows are drawn anew as the table scrolls).
         const tap = async () => {
-          const box = await page.$eval('#songs tbody tr.song td:last-child', (td) => {
+          const box = await page.$eval(longTitle, (td) => {
             const {x, y, width, height} = td.getBoundingClientRect();
             return {x: x + width / 2, y: y + Math.min(height / 2, 10)};
           });
@@ -503,8 +545,10 @@ for (const engine of tested) {
         assert.equal(whole.cut, false);
         assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
         // It stays whole when the rows are drawn again; another click cuts it again.
-        await page.$eval('#scroller', (scroller) => scroller.dispatchEvent(new Event('scroll')));
-        await pause(50);
+        await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 2000; });
+        await page.waitForFunction((selector) => !document.querySelector(selector), {}, longTitle);
+        await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 0; });
+        await page.waitForSelector(longTitle);
         assert.equal((await cell()).cut, false);
         await tap();
         assert.equal((await cell()).cut, true);

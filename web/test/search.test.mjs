@@ -42,7 +42,7 @@ test('a query finds titles as people type it, and numbers when it is digits', ()
     ['123', [6]],
     ['00002', [1, 3]],
     ['７０００', [0, 1]],
-    ['0 d', []], // not digits: titles only
+    ['0 d', []],
     ['zzz', []],
   ];
   for (const [query, wanted] of cases) assert.deepEqual(matchingSongs(texts, query), wanted, query);
