@@ -138,6 +138,10 @@ for (const engine of tested) {
           assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
           assert.equal(fits, true, 'every number and the column head fit');
           const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          // The listing as wide as the controls above it, not squeezed beside its heading.
+          const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
+            document.querySelector('.controls').getBoundingClientRect().width]);
+          assert.ok(widths[0] >= widths[1] - 1, `the listing ${widths[0]} px wide, the controls ${widths[1]} px`);
           assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
             `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
         } finally {

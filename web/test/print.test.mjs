@@ -26,13 +26,14 @@ const longTitle = Array.from({length: 24}, (_, at) => `w${String(at + 1).padStar
 const longWord = `Supercalifragilistic${'expialidocious'.repeat(3)}`;
 
 // A catalogue whose letter E holds `count` songs (short titles, and a long one of many words and
-// one of one long word among them) and whose other records are K.
-function songbookCatalogue(count) {
+// one of one long word among them, or each titled `titleOf(index)`) and whose other records are K.
+const mixedTitle = (index) => (index === 40 ? longTitle : index === 90 ? longWord : shortTitle(index));
+function songbookCatalogue(count, titleOf = mixedTitle) {
   const records = [];
   const titles = [];
   for (let index = 0; index < editions[0].count; index += 1) {
     if (index < count) {
-      const title = index === 40 ? longTitle : index === 90 ? longWord : shortTitle(index);
+      const title = titleOf(index);
       records.push({code: codes.E, index, title});
       titles.push(title);
     } else {
@@ -163,6 +164,24 @@ for (const engine of tested) {
         // ...and ends before the next column (or the page's edge).
         const limit = song.read.columnStarts[song.column + 1] ?? pages[0].width;
         for (const word of song.words) assert.ok(word.xMax < limit, `"${word.text}" ends at ${word.xMax}, the next column starts at ${limit}`);
+      }
+    });
+
+    test('the columns are as many as the titles leave room for', async () => {
+      const sentence = (size) => (index) => `${shortTitle(index)} ${'lalala '.repeat(20)}`.slice(0, size).trim();
+      const cases = [
+        {titles: 'short', titleOf: shortTitle, columns: 3},
+        {titles: 'of 35 characters', titleOf: sentence(35), columns: 2},
+        {titles: 'of 15 Japanese characters', titleOf: (index) => '夜空ノムコウさくら君と夏祭り夏の'.slice(index % 3) + '夜空ノ'.slice(0, index % 3), columns: 2},
+        {titles: 'of 80 characters', titleOf: sentence(80), columns: 1},
+      ];
+      for (const {titles, titleOf, columns} of cases) {
+        const {bytes, songs} = songbookCatalogue(400, titleOf);
+        await chooseFile(bytes, 'columns.bin', 'E');
+        const pages = pdfWords(await printed('A4')).map(readPage);
+        assert.equal(pages[0].columnEnds.length, columns, titles);
+        assert.deepEqual(pages.flatMap((read) => read.songs).map((song) => squeeze(lineOf(song.words))),
+          songs.map(([, title]) => squeeze(title)), titles);
       }
     });
 
