@@ -6,23 +6,32 @@
 # protection only in an imported __stack_chk_fail, which a static binary links in. So PIE is read
 # from the ELF header and the dynamic flags, and stack protection from the tool's own functions,
 # which call __stack_chk_fail (the binary must still have its symbols: the build folder's).
-#   .ci/check_static_pie.sh BINARY OBJDUMP        e.g. build-linux-x86_64/songlist objdump
+# Where the C library has no start files for a static PIE (Debian's armhf), --not-pie checks the
+# rest: static, read-only relocations, a stack that is not executable, and the canary.
+#   .ci/check_static_pie.sh BINARY OBJDUMP [--not-pie]   e.g. build-linux-x86_64/songlist objdump
 set -euo pipefail
 binary=$1
 objdump=$2
+pie=yes
+[[ ${3:-} == --not-pie ]] && pie=no
 
 report=$(hardening-check --nofortify --nocfprotection "$binary" 2>/dev/null || true)
 echo "$report"
 fail() { echo "$binary: $*" >&2; exit 1; }
 grep -q '^ Read-only relocations: yes$' <<<"$report" || fail "relocations are not read-only"
-grep -q '^ Immediate binding: yes$' <<<"$report" || fail "symbols are not bound at start"
-
-readelf -lW "$binary" | grep -q '^Elf file type is DYN' || fail "not position-independent"
-readelf -dW "$binary" | grep -q 'FLAGS_1.*\bPIE\b' || fail "not flagged as a PIE"
 ! readelf -lW "$binary" | grep -q 'INTERP' || fail "needs a dynamic linker: not static"
-echo " Position Independent Executable (static): yes, an ELF of type DYN flagged PIE, no interpreter"
+readelf -lW "$binary" | grep -q 'GNU_STACK.* RW ' || fail "its stack is executable"
+if [[ $pie == yes ]]; then
+  # A plain static binary is bound when it is linked: only a PIE has symbols to bind at start.
+  grep -q '^ Immediate binding: yes$' <<<"$report" || fail "symbols are not bound at start"
+  readelf -lW "$binary" | grep -q '^Elf file type is DYN' || fail "not position-independent"
+  readelf -dW "$binary" | grep -q 'FLAGS_1.*\bPIE\b' || fail "not flagged as a PIE"
+  echo " Position Independent Executable (static): yes, an ELF of type DYN flagged PIE, no interpreter"
+else
+  echo " Static, not position-independent: no interpreter, a stack that is not executable"
+fi
 
-protected=$("$objdump" -dC --no-show-raw-insn "$binary" |
+protected=$("$objdump" -dC --no-show-raw-insn "$binary" 2>/dev/null |
   awk '/^[0-9a-f]+ <.*>:$/ { function_name = $0 }
        /<__stack_chk_fail>$/ && function_name ~ /songlist::/ { print function_name }' | sort -u)
 [[ -n $protected ]] || fail "no function of the tool checks its stack canary"
