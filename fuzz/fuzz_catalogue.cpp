@@ -32,6 +32,7 @@
 #include "big_endian.hpp"
 #include "catalogue.hpp"
 #include "catalogue_stream.hpp"
+#include "file_io.hpp"
 #include "language_table.hpp"
 #include "memory_streams.hpp"
 #include "output.hpp"
@@ -177,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = 0;
   const auto language = songlist::find_language(letter);
   if (plan.empty() || !language) {
-    status = songlist::run(args, out, errors, stream_buffer);
+    status = songlist::run(args, out, songlist::no_descriptor, errors, stream_buffer);
   } else {
     ChunkedSource source(file, plan, shift);
     songlist::CatalogueStream stream(source, stream_buffer);
@@ -187,7 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const Outcome expected = model(file, letter, path);
-  // The catalogue is never the output's file, so nothing goes to standard error.
+  // The output has no descriptor, so the catalogue is never its file and nothing goes to
+  // standard error.
   if (status != expected.status || sink.text() != expected.output || !errors.text().empty()) {
     std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,
                  expected.status, sink.text().c_str(), expected.output.c_str());
