@@ -126,18 +126,14 @@ class ChunkedSource final : public songlist::ByteSource {
   songlist::ReadResult read_some(std::span<unsigned char> into) override {
     const std::size_t chunk = (std::size_t{plan_[reads_ % plan_.size()]} + 1) << shift_;
     ++reads_;
-    const std::size_t count = std::min({into.size(), chunk, bytes_.size() - delivered_});
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(delivered_), count, into.begin());
-    delivered_ += count;
-    return {count, 0};
+    return bytes_.read_some(into.first(std::min(into.size(), chunk)));
   }
 
  private:
-  std::span<const unsigned char> bytes_;
+  songlist::MemorySource bytes_;
   std::span<const std::uint8_t> plan_;
   unsigned shift_;
   std::size_t reads_ = 0;
-  std::size_t delivered_ = 0;
 };
 
 // Chunks of up to (255 + 1) << 9 bytes: one whole stream buffer.
