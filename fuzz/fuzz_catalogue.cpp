@@ -32,6 +32,7 @@
 #include "big_endian.hpp"
 #include "catalogue.hpp"
 #include "catalogue_stream.hpp"
+#include "file_io.hpp"
 #include "language_table.hpp"
 #include "memory_streams.hpp"
 #include "output.hpp"
@@ -125,18 +126,14 @@ class ChunkedSource final : public songlist::ByteSource {
   songlist::ReadResult read_some(std::span<unsigned char> into) override {
     const std::size_t chunk = (std::size_t{plan_[reads_ % plan_.size()]} + 1) << shift_;
     ++reads_;
-    const std::size_t count = std::min({into.size(), chunk, bytes_.size() - delivered_});
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(delivered_), count, into.begin());
-    delivered_ += count;
-    return {count, 0};
+    return bytes_.read_some(into.first(std::min(into.size(), chunk)));
   }
 
  private:
-  std::span<const unsigned char> bytes_;
+  songlist::MemorySource bytes_;
   std::span<const std::uint8_t> plan_;
   unsigned shift_;
   std::size_t reads_ = 0;
-  std::size_t delivered_ = 0;
 };
 
 // Chunks of up to (255 + 1) << 9 bytes: one whole stream buffer.
@@ -177,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = 0;
   const auto language = songlist::find_language(letter);
   if (plan.empty() || !language) {
-    status = songlist::run(args, out, errors, stream_buffer);
+    status = songlist::run(args, out, songlist::no_descriptor, errors, stream_buffer);
   } else {
     ChunkedSource source(file, plan, shift);
     songlist::CatalogueStream stream(source, stream_buffer);
@@ -187,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const Outcome expected = model(file, letter, path);
-  // The catalogue is never the output's file, so nothing goes to standard error.
+  // The output has no descriptor, so the catalogue is never its file and nothing goes to
+  // standard error.
   if (status != expected.status || sink.text() != expected.output || !errors.text().empty()) {
     std::fprintf(stderr, "status %d, expected %d\noutput:\n%s\nexpected:\n%s\n", status,
                  expected.status, sink.text().c_str(), expected.output.c_str());

@@ -30,9 +30,6 @@ class ByteSink {
   // Delivers every byte, or returns the errno value of the failure (0 on success).
   virtual int write_all(std::span<const char> bytes) = 0;
 
-  // Whether the bytes go into the file open as `fd`, where reading it would read them back.
-  [[nodiscard]] virtual bool writes_into(int /*fd*/) const { return false; }
-
  protected:
   ByteSink() = default;
   ByteSink(const ByteSink&) = default;

@@ -100,6 +100,10 @@ int standard_error() {
 
 // No inode here: the volume's serial number and the file's index on it name a file as uniquely.
 bool same_file(int fd, int other_fd) {
+  // To _get_osfhandle a negative descriptor is a caller's mistake, which may end the process.
+  if (fd < 0 || other_fd < 0) {
+    return false;
+  }
   BY_HANDLE_FILE_INFORMATION first;
   BY_HANDLE_FILE_INFORMATION second;
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
@@ -164,6 +168,9 @@ int standard_error() {
 }
 
 bool same_file(int fd, int other_fd) {
+  if (fd < 0 || other_fd < 0) {
+    return false;
+  }
   struct stat first {};
   struct stat second {};
   // Only a file that keeps what is written reads back its own listing; a terminal or

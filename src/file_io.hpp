@@ -9,6 +9,9 @@
 
 namespace songlist {
 
+// Stands for a descriptor where there is none, as an output in memory has none.
+inline constexpr int no_descriptor = -1;
+
 // Owns an open file descriptor and closes it on every path out of its scope.
 class FileDescriptor {
  public:
@@ -22,7 +25,7 @@ class FileDescriptor {
   [[nodiscard]] bool is_open() const noexcept { return fd_ >= 0; }
 
  private:
-  int fd_ = -1;
+  int fd_ = no_descriptor;
 };
 
 struct OpenResult {
@@ -45,7 +48,7 @@ int standard_error();
 
 // Whether two open descriptors are one file that keeps what is written to it (a regular file
 // or a disk): the same device and inode on POSIX systems, the same volume serial number and
-// file index on Windows. False when either cannot be asked.
+// file index on Windows. False when either cannot be asked, as no_descriptor cannot.
 bool same_file(int fd, int other_fd);
 
 class FileSource final : public ByteSource {
@@ -61,7 +64,6 @@ class FileSink final : public ByteSink {
  public:
   explicit FileSink(int fd) noexcept : fd_(fd) {}
   int write_all(std::span<const char> bytes) override;
-  [[nodiscard]] bool writes_into(int fd) const override { return same_file(fd_, fd); }
 
  private:
   int fd_;

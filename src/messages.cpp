@@ -1,7 +1,10 @@
 #include "messages.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "language_table.hpp"
 
@@ -57,9 +60,21 @@ int report_open_failure(OutputBuffer& out, std::string_view path, int error) {
 }
 
 int report_catalogue_is_standard_output(ByteSink& errors, std::string_view path) {
+  constexpr std::string_view reason = " is also standard output\n";
+  // The message in one write, so that another writer to standard error cannot come between the
+  // path and the reason: room for any path Linux opens (PATH_MAX, 4096 bytes with the
+  // terminator). A longer path, which Windows may open, is written whole in two writes.
+  constexpr std::size_t longest_path_in_one_write = 4096;
   // Nothing more can be done when standard error fails too: the status says it.
-  static_cast<void>(errors.write_all(path));
-  static_cast<void>(errors.write_all(std::string_view(" is also standard output\n")));
+  if (path.size() > longest_path_in_one_write) {
+    static_cast<void>(errors.write_all(path));
+    static_cast<void>(errors.write_all(reason));
+    return failure_status;
+  }
+  std::array<char, longest_path_in_one_write + reason.size()> message;
+  std::memcpy(message.data(), path.data(), path.size());
+  std::memcpy(message.data() + path.size(), reason.data(), reason.size());
+  static_cast<void>(errors.write_all(std::span(message.data(), path.size() + reason.size())));
   return failure_status;
 }
 

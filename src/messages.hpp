@@ -31,8 +31,9 @@ int report_unknown_language(OutputBuffer& out, char letter);
 int report_open_failure(OutputBuffer& out, std::string_view path, int error);
 
 // A catalogue that is also standard output, so that listing it would read back its own lines or
-// write over records not yet read. Written to `errors`, standard error: the one message that
-// cannot go to standard output, which is the file.
+// write over records not yet read. Written to `errors`, standard error, in one write unless the
+// path is longer than any Linux opens: the one message that cannot go to standard output, which
+// is the file.
 int report_catalogue_is_standard_output(ByteSink& errors, std::string_view path);
 
 // A catalogue that identify_catalogue does not identify: a failed read, with the system's

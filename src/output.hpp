@@ -38,7 +38,6 @@ class OutputBuffer {
   // Hands everything buffered to the sink; true when all that was ever written arrived.
   bool flush();
   [[nodiscard]] bool failed() const noexcept { return error_ != 0; }
-  [[nodiscard]] bool writes_into(int fd) const { return sink_.writes_into(fd); }
 
  private:
   void drain();

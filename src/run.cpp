@@ -21,8 +21,8 @@ std::string_view program_name(std::span<const char* const> args) {
   return args[0];
 }
 
-int run_sequence(std::span<const char* const> args, OutputBuffer& out, ByteSink& errors,
-                 CatalogueStream::Buffer& stream_buffer) {
+int run_sequence(std::span<const char* const> args, OutputBuffer& out, int output_fd,
+                 ByteSink& errors, CatalogueStream::Buffer& stream_buffer) {
   if (args.size() != 3) {
     write_usage(out, program_name(args));
     return success_status;
@@ -39,7 +39,7 @@ int run_sequence(std::span<const char* const> args, OutputBuffer& out, ByteSink&
   if (!opened.file.is_open()) {
     return report_open_failure(out, path, opened.error);
   }
-  if (out.writes_into(opened.file.get())) {
+  if (same_file(output_fd, opened.file.get())) {
     return report_catalogue_is_standard_output(errors, path);
   }
   FileSource source(opened.file.get());
@@ -60,9 +60,9 @@ int list_catalogue(std::string_view path, const LanguageEntry& language, Catalog
   return report_walk_end(out, path, walked, stream.error());
 }
 
-int run(std::span<const char* const> args, OutputBuffer& out, ByteSink& errors,
+int run(std::span<const char* const> args, OutputBuffer& out, int output_fd, ByteSink& errors,
         CatalogueStream::Buffer& stream_buffer) {
-  const int status = run_sequence(args, out, errors, stream_buffer);
+  const int status = run_sequence(args, out, output_fd, errors, stream_buffer);
   return out.flush() ? status : failure_status;
 }
 

@@ -13,10 +13,11 @@ namespace songlist {
 
 // Runs the whole tool on an argument list whose first entry (if there is one) is the program's
 // name, writing to `out` and reading the catalogue through `stream_buffer`, and returns the exit
-// status. `errors` takes only the message that says that the catalogue is `out`'s file.
-// Everything written has been handed to the sink when it returns; a failure to hand it over
-// makes the status a failure.
-int run(std::span<const char* const> args, OutputBuffer& out, ByteSink& errors,
+// status. `output_fd` is the descriptor that `out` writes into, or no_descriptor when it
+// writes into no file; a catalogue that is that file is refused, and `errors` takes only the
+// message that says so. Everything written has been handed to the sink when it returns; a failure
+// to hand it over makes the status a failure.
+int run(std::span<const char* const> args, OutputBuffer& out, int output_fd, ByteSink& errors,
         CatalogueStream::Buffer& stream_buffer);
 
 // The part of the run after the catalogue is open: identifies it, writes the summary line and

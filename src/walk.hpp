@@ -21,7 +21,11 @@ enum class WalkEnd {
 
 struct WalkResult {
   WalkEnd end;
-  std::uint64_t record_offset;  // with `damaged`: where the record that is not whole starts
+  // Where the walk ended: with `damaged`, where the record that is not whole starts (the
+  // records offset when the file ends before it); with `read_failed`, where the record that
+  // could not be read starts; with `stopped`, where the record whose visit said stop starts;
+  // with `complete`, just past the last record.
+  std::uint64_t record_offset;
 };
 
 // Walks the `song_count` records of `edition` from its records offset, calling

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,85 @@ INSTANTIATE_TEST_SUITE_P(
             records().record(english, 1, "one").record(english, 2, "two").raw("\x01").bytes(), 1,
             'E', "700002 one\n"}),
     [](const auto& test_case) { return test_case.param.name; });
+
+std::span<const unsigned char> as_record_bytes(const std::string& bytes) {
+  return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+}
+
+// A record is listed under the one row whose code its language byte is, as the song numbered
+// from that row's base, its title and offset carried as they are: every row, at both ends of
+// the song index range. A code of no row is listed under none.
+TEST(ListedSongs, ARecordIsTheSongOfTheRowOfItsCode) {
+  struct Case {
+    char letter;
+    std::uint8_t record_code;
+    std::uint16_t song_index;
+    std::uint32_t number;
+  };
+  const Case cases[] = {
+      {'C', 0x03, 0, 600001},      {'C', 0x03, 0xFFFF, 665536}, {'E', 0x12, 0, 700001},
+      {'E', 0x12, 0xFFFF, 765536}, {'F', 0x14, 0, 200001},      {'F', 0x14, 0xFFFF, 265536},
+      {'J', 0x04, 0, 400001},      {'J', 0x04, 0xFFFF, 465536}, {'K', 0x00, 0, 500001},
+      {'K', 0x00, 0xFFFF, 565536}, {'S', 0x16, 0, 300001},      {'S', 0x16, 0xFFFF, 365536},
+      {'V', 0x13, 0, 800001},      {'V', 0x13, 0xFFFF, 865536}, {'5', 0x05, 0, 0},
+      {'5', 0x05, 0xFFFF, 65535},
+  };
+  const std::uint64_t offset = 0x1'0000'2640;  // past 32 bits: carried whole
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.song_index));
+    const std::string bytes = records().record(c.record_code, c.song_index, "a\0b"s).bytes();
+    const auto record = whole_record(as_record_bytes(bytes));
+    ASSERT_TRUE(record.has_value());
+    for (const LanguageEntry& row : language_table) {
+      EXPECT_EQ(listed_under(*record, row), row.letter == c.letter) << row.letter;
+    }
+    const Song song = song_of(*record, *find_language(c.letter), offset);
+    EXPECT_EQ(song.number, c.number);
+    EXPECT_EQ(std::string(song.title.begin(), song.title.end()), "a\0b"s);
+    EXPECT_EQ(song.title.data(), record->title().data());  // viewed in place
+    EXPECT_EQ(song.record_offset, offset);
+  }
+  const std::string other = records().record(0x77, 1, "x").bytes();
+  const auto record = whole_record(as_record_bytes(other));
+  ASSERT_TRUE(record.has_value());
+  for (const LanguageEntry& row : language_table) {
+    EXPECT_FALSE(listed_under(*record, row)) << row.letter;
+  }
+}
+
+// The page writes its lines with write_listing_line, one for each song of the walk's records
+// listed under the language: over many records, read in chunks, they are list_songs' bytes.
+TEST(ListedSongs, WrittenAsListingLinesTheyAreTheListing) {
+  constexpr std::int32_t song_count = 3000;
+  auto catalogue = records();
+  for (int i = 0; i < song_count; ++i) {
+    catalogue.record(
+        i % 3 == 0 ? chinese : english, static_cast<std::uint16_t>(i),
+        std::string(static_cast<std::size_t>(i % 60), static_cast<char>('a' + i % 26)));
+  }
+  const std::string bytes = catalogue.bytes();
+  for (const char letter : {'C', 'E', 'K'}) {
+    const LanguageEntry language = *find_language(letter);
+    const Walk listed = walk(bytes, song_count, letter);
+
+    TestSource source(bytes, 7);
+    testing::StreamWithOwnBuffer stream(source);
+    TestSink walked;
+    OutputBuffer walked_out(walked);
+    const WalkResult result =
+        walk_records(stream, testing::records_from_start(song_count),
+                     [&](const SongRecord& record, std::uint64_t offset) {
+                       if (listed_under(record, language)) {
+                         write_listing_line(walked_out, song_of(record, language, offset));
+                       }
+                       return true;
+                     });
+    EXPECT_EQ(result.end, WalkEnd::complete);
+    EXPECT_EQ(listed.result.end, WalkEnd::complete);
+    ASSERT_TRUE(walked_out.flush());
+    EXPECT_SAME_BYTES(walked.text(), listed.output) << letter;
+  }
+}
 
 // The six-column writer against printf's "%6d ": every digit count, inner zeros, the extremes.
 TEST(ListingNumbers, FillSixColumnsAsPrintfWould) {

@@ -54,6 +54,22 @@ TEST(Messages, HowAWalkEnded) {
   }
 }
 
+// The one message on standard error comes in one write, so that no other writer's bytes can
+// fall between its path and its reason, for any path that Linux opens; a longer path still
+// arrives whole.
+TEST(Messages, ACatalogueThatIsStandardOutputIsSaidInOneWrite) {
+  const std::string paths[] = {"", "c%s.bin", std::string(4096, 'p'), std::string(4097, 'q'),
+                               std::string(70000, 'r')};
+  for (const std::string& path : paths) {
+    TestSink errors;
+    EXPECT_EQ(report_catalogue_is_standard_output(errors, path), failure_status);
+    EXPECT_EQ(errors.text(), path + " is also standard output\n") << path.size();
+    if (path.size() <= 4096) {
+      EXPECT_EQ(errors.writes(), 1U) << path.size();
+    }
+  }
+}
+
 TEST(Messages, ACatalogueNotIdentifiedIsUnknownUnlessAReadFailed) {
   const Written unknown =
       written([](OutputBuffer& out) { return report_unidentified(out, "x.bin", 0); });

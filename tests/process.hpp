@@ -17,7 +17,7 @@ struct ProcessResult {
 
 // How standard output is opened when it goes to a file, as a shell's redirections open it.
 enum class StdoutMode {
-  write,       // written from the start, over what is there (1<> without reading)
+  write,       // written from the start, over what is there: opened write-only without truncating
   append,      // >>
   read_write,  // 1<>
 };

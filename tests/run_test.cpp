@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue.hpp"
 #include "catalogue_builder.hpp"
 #include "expected_listing.hpp"
+#include "file_io.hpp"
 #include "first_difference.hpp"
 #include "test_support.hpp"
 
@@ -110,6 +112,54 @@ TEST(Catalogue, ADashIsAFileName) {
   const Outcome outcome = run_on("-", "E");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.output, "- cannot be opened (No such file or directory)\n");
+}
+
+// The run with `output_fd` as the descriptor its output writes into, and standard error kept.
+struct OutcomeWithErrors {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+OutcomeWithErrors run_writing_into(const std::vector<const char*>& args, int output_fd) {
+  const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
+  TestSink sink;
+  OutputBuffer out(sink);
+  TestSink errors;
+  const int status = run(args, out, output_fd, errors, *stream_buffer);
+  return {status, sink.text(), errors.text()};
+}
+
+// A catalogue that is the file the output writes into is refused before anything is listed,
+// with the one message on standard error; a copy of it, or an output with no descriptor, is
+// listed as usual.
+TEST(Catalogue, OneThatIsTheOutputsOwnFileIsRefusedOnStandardError) {
+  const CatalogueEdition& edition = edition_table[0];
+  const auto songs = testing::songs_of_every_language(edition);
+  const std::string bytes = testing::build_catalogue(edition, songs).bytes();
+  const TempFile file(bytes);
+  const TempFile copy(bytes);
+  const OpenResult same = open_for_reading(file.path().c_str());
+  const OpenResult other = open_for_reading(copy.path().c_str());
+  ASSERT_TRUE(same.file.is_open());
+  ASSERT_TRUE(other.file.is_open());
+  EXPECT_FALSE(same_file(no_descriptor, same.file.get()));
+  EXPECT_FALSE(same_file(same.file.get(), no_descriptor));
+  const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
+
+  const OutcomeWithErrors refused = run_writing_into(args, same.file.get());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors, file.path() + " is also standard output\n");
+
+  const std::string listing = testing::expected_summary(edition, 'E') +
+                              testing::expected_listing(songs, *find_language('E'));
+  for (const int output_fd : {other.file.get(), no_descriptor}) {
+    const OutcomeWithErrors listed = run_writing_into(args, output_fd);
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_SAME_BYTES(listed.output, listing);
+    EXPECT_EQ(listed.errors, "");
+  }
 }
 
 TEST(Catalogue, ADirectoryCannotBeRead) {

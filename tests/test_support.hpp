@@ -14,6 +14,7 @@
 
 #include "catalogue.hpp"
 #include "catalogue_builder.hpp"
+#include "file_io.hpp"
 #include "run.hpp"
 #include "stream_with_own_buffer.hpp"
 #include "test_streams.hpp"
@@ -42,13 +43,13 @@ inline CatalogueEdition records_from_start(std::int32_t song_count) {
   return {song_count, 0};
 }
 
-// The whole run, with a stream buffer of its own. Standard error takes a message only when the
-// catalogue is also the output's file, which no output in memory is; one that arrives anyway
-// fails the test, as an exception.
+// The whole run, with a stream buffer of its own and no output descriptor. Standard error
+// takes a message only when the catalogue is also the output's file, which an output with no
+// descriptor never is; one that arrives anyway fails the test, as an exception.
 inline int run_tool(std::span<const char* const> args, OutputBuffer& out) {
   const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
   TestSink errors;
-  const int status = run(args, out, errors, *stream_buffer);
+  const int status = run(args, out, no_descriptor, errors, *stream_buffer);
   if (!errors.text().empty()) {
     throw std::logic_error("written to standard error: " + errors.text());
   }

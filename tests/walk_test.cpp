@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "catalogue_builder.hpp"
-#include "first_difference.hpp"
-#include "listing.hpp"
 #include "test_support.hpp"
 #include "walk.hpp"
 
@@ -20,7 +18,6 @@ using support::CatalogueBuilder;
 using testing::chinese;
 using testing::english;
 using testing::records;
-using testing::TestSink;
 using testing::TestSource;
 
 struct Visited {
@@ -91,70 +88,6 @@ TEST(WalkRecords, AVisitorThatSaysStopEndsTheWalkThere) {
   EXPECT_EQ(result.end, WalkEnd::stopped);
   EXPECT_EQ(result.record_offset, 7U);  // the record whose visit said stop
   EXPECT_EQ(seen.size(), 2U);
-}
-
-// The songs of one language as the page's module finds them: the walk's records, sifted by
-// listed_under and numbered by song_of.
-template <typename OnSong>
-WalkResult walk_songs(CatalogueStream& stream, std::int32_t song_count,
-                      const LanguageEntry& language, OnSong on_song) {
-  return walk_records(stream, testing::records_from_start(song_count),
-                      [&](const SongRecord& record, std::uint64_t offset) {
-                        return !listed_under(record, language) ||
-                               on_song(song_of(record, language, offset));
-                      });
-}
-
-TEST(ListedSongs, AreTheSongsOfOneLanguageNumberedAsListed) {
-  const std::string bytes = records()
-                                .record(english, 7, "Yesterday")
-                                .record(chinese, 2, "月亮")
-                                .record(english, 0xFFFF, "Help")
-                                .bytes();
-  TestSource source(bytes, 5);
-  testing::StreamWithOwnBuffer stream(source);
-  std::vector<std::pair<std::uint32_t, std::string>> songs;
-  std::vector<std::uint64_t> offsets;
-  const WalkResult result = walk_songs(stream, 3, *find_language('E'), [&](const Song& song) {
-    songs.emplace_back(song.number, std::string(song.title.begin(), song.title.end()));
-    offsets.push_back(song.record_offset);
-    return true;
-  });
-  EXPECT_EQ(result.end, WalkEnd::complete);
-  using Expected = std::vector<std::pair<std::uint32_t, std::string>>;
-  EXPECT_EQ(songs, (Expected{{700008, "Yesterday"}, {765536, "Help"}}));
-  EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 23}));
-}
-
-// The listing is the walk's songs written as lines: the same bytes as list_songs, so the page's
-// table and the tool's listing hold the same songs.
-TEST(ListedSongs, WrittenAsListingLinesTheyAreTheListing) {
-  auto catalogue = records();
-  for (int i = 0; i < 3000; ++i) {
-    catalogue.record(
-        i % 3 == 0 ? chinese : english, static_cast<std::uint16_t>(i),
-        std::string(static_cast<std::size_t>(i % 60), static_cast<char>('a' + i % 26)));
-  }
-  for (const char letter : {'C', 'E', 'K'}) {
-    const LanguageEntry language = *find_language(letter);
-    TestSource first_source(catalogue.bytes());
-    testing::StreamWithOwnBuffer first(first_source);
-    TestSink listed;
-    OutputBuffer listed_out(listed);
-    list_songs(first, testing::records_from_start(3000), language, listed_out);
-    ASSERT_TRUE(listed_out.flush());
-
-    TestSource second_source(catalogue.bytes());
-    testing::StreamWithOwnBuffer second(second_source);
-    TestSink walked;
-    OutputBuffer walked_out(walked);
-    walk_songs(second, 3000, language, [&](const Song& song) {
-      write_listing_line(walked_out, song);
-      return true;
-    });
-    ASSERT_TRUE(walked_out.flush());
-    EXPECT_SAME_BYTES(walked.text(), listed.text()) << letter;
-  }
 }
 
 // The walk starts where the edition's records do, whatever lies before them; a file that ends
