@@ -1,5 +1,5 @@
-// The in-memory source and sink as tests, benchmarks and the fuzzer need them: a source that
-// reads in chunks of any size, as a pipe does, and either can be made to fail at a given byte.
+// The in-memory source and sink as the tests need them: a source that reads in chunks of any
+// size, as a pipe does, and either can be made to fail at a given byte.
 #pragma once
 
 #include <algorithm>
