@@ -142,9 +142,33 @@ function readingScore(text, encoding, nonAsciiBytes) {
 const sampleTitles = 2048;
 const sampleBytes = 8192;
 
-// The bytes of titles spread over the letter (one every `step`, a step that visits about the
-// titles and bytes the bounds allow) that hold a byte that is not ASCII (no other title tells
-// an encoding), each followed by a line feed; and how many bytes are not ASCII.
+// The titles of `songs` (indexes) joined, each followed by a line feed.
+function joined(catalogue, songs, picked) {
+  let size = 0;
+  for (const song of picked) size += songs.titleSizes[song] + 1;
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const song of picked) {
+    bytes.set(titleBytes(catalogue, songs, song), at);
+    at += songs.titleSizes[song];
+    bytes[at] = 0x0a;
+    at += 1;
+  }
+  return bytes;
+}
+
+const titleBytes = (catalogue, {titleOffsets, titleSizes}, song) =>
+  catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]);
+
+function highBytes(title) {
+  let high = 0;
+  for (let at = 0; at < title.length; at += 1) high += title[at] >> 7;
+  return high;
+}
+
+// The titles spread over the letter (one every `step`, a step that visits about the titles
+// and bytes the bounds allow) that hold a byte that is not ASCII (no other title tells an
+// encoding), joined; and how many bytes are not ASCII.
 function sample(catalogue, songs) {
   const count = songs.titleOffsets.length;
   let bytesInAll = 0;
@@ -154,36 +178,61 @@ function sample(catalogue, songs) {
   let size = 0;
   let nonAscii = 0;
   for (let song = 0; song < count && size < sampleBytes; song += step) {
-    const title = catalogue.subarray(songs.titleOffsets[song], songs.titleOffsets[song] + songs.titleSizes[song]);
-    let high = 0;
-    for (let at = 0; at < title.length; at += 1) high += title[at] >> 7;
+    const high = highBytes(titleBytes(catalogue, songs, song));
     if (high === 0) continue;
-    picked.push(title);
-    size += title.length + 1;
+    picked.push(song);
+    size += songs.titleSizes[song] + 1;
     nonAscii += high;
   }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const title of picked) {
-    bytes.set(title, at);
-    bytes[at + title.length] = 0x0a;
-    at += title.length + 1;
-  }
-  return {bytes, nonAscii};
+  return {bytes: joined(catalogue, songs, picked), nonAscii};
 }
 
-// The label of the encoding whose reading of a sample of the titles (`songs`: offsets and
-// sizes into `catalogue`) reads most as text. UTF-8 when the sample is valid UTF-8 (bytes of
-// other encodings almost never are), or holds only ASCII.
-export function detectEncoding(catalogue, songs) {
-  const {bytes, nonAscii} = sample(catalogue, songs);
-  if (nonAscii === 0) return 'utf-8';
-  try {
-    new TextDecoder('utf-8', {fatal: true}).decode(bytes);
-    return 'utf-8';
-  } catch {
-    // not UTF-8: judge the legacy encodings
+// Whether any byte of `catalogue` from `from` to `to` is not ASCII: four bytes at a time, as
+// every title of a letter is looked at.
+function anyHighByte(catalogue, words, from, to) {
+  const start = catalogue.byteOffset + from;
+  const end = catalogue.byteOffset + to;
+  const firstWord = Math.ceil(start / 4);
+  const lastWord = Math.floor(end / 4);
+  if (firstWord >= lastWord) return highBytes(catalogue.subarray(from, to)) > 0;
+  let or = 0;
+  for (let word = firstWord; word < lastWord; word += 1) or |= words[word];
+  const bytes = new Uint8Array(catalogue.buffer);
+  for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at];
+  for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at];
+  return (or & 0x80808080) !== 0;
+}
+
+// The titles that UTF-8 cannot read, in file order, among the first of those that hold a byte
+// that is not ASCII (as many titles and bytes as the sample's bounds allow); those visited;
+// and how many of the failing titles' bytes are not ASCII.
+function utf8Failures(catalogue, songs) {
+  const utf8 = new TextDecoder('utf-8', {fatal: true});
+  const visited = [];
+  const failing = [];
+  let size = 0;
+  let nonAscii = 0;
+  const words = new Uint32Array(catalogue.buffer, 0, Math.floor(catalogue.buffer.byteLength / 4));
+  for (let song = 0; song < songs.titleOffsets.length && visited.length < sampleTitles && size < sampleBytes; song += 1) {
+    const from = songs.titleOffsets[song];
+    if (!anyHighByte(catalogue, words, from, from + songs.titleSizes[song])) continue;
+    const title = titleBytes(catalogue, songs, song);
+    const high = highBytes(title);
+    if (high === 0) continue;
+    visited.push(song);
+    size += title.length + 1;
+    try {
+      utf8.decode(title);
+    } catch {
+      failing.push(song);
+      nonAscii += high;
+    }
   }
+  return {visited, failing, nonAscii};
+}
+
+// The legacy encoding whose reading of `bytes` reads most as text.
+function bestLegacy(bytes, nonAscii) {
   let best = null;
   let bestScore = -Infinity;
   for (const {label} of encodings.slice(1)) {
@@ -196,18 +245,31 @@ export function detectEncoding(catalogue, songs) {
   return best;
 }
 
-// Every title of `songs` decoded from `catalogue` with `encoding`, and how many hold a byte
-// sequence that it cannot decode.
-function decodeAll(catalogue, {titleOffsets, titleSizes}, encoding) {
-  // A title's leading byte order mark is one of its bytes too: kept, not dropped.
-  const decoder = new TextDecoder(encoding, {ignoreBOM: true});
-  const titles = new Array(titleOffsets.length);
-  let failed = 0;
-  for (let song = 0; song < titles.length; song += 1) {
-    titles[song] = decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]));
-    if (titles[song].includes('\ufffd')) failed += 1;
+// The label of the encoding whose reading of a sample of the titles (`songs`: offsets and
+// sizes into `catalogue`) reads most as text. UTF-8 when the sample is valid UTF-8 (bytes of
+// other encodings almost never are), or holds only ASCII, unless titles outside it that UTF-8
+// cannot read (a few among many ASCII ones) are read by another encoding, which fails on
+// fewer of the titles that tell.
+export function detectEncoding(catalogue, songs) {
+  const {bytes, nonAscii} = sample(catalogue, songs);
+  try {
+    if (nonAscii > 0) new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+  } catch {
+    return bestLegacy(bytes, nonAscii);
   }
-  return {encoding, titles, failed};
+  const {visited, failing, nonAscii: failingNonAscii} = utf8Failures(catalogue, songs);
+  if (failing.length === 0) return 'utf-8';
+  const other = bestLegacy(joined(catalogue, songs, failing), failingNonAscii);
+  const decoder = new TextDecoder(other, {fatal: true});
+  let otherFails = 0;
+  for (const song of visited) {
+    try {
+      decoder.decode(titleBytes(catalogue, songs, song));
+    } catch {
+      otherFails += 1;
+    }
+  }
+  return otherFails < failing.length ? other : 'utf-8';
 }
 
 // Every song's title decoded from `catalogue` with `choice`, an encoding's label or `auto`
@@ -215,17 +277,9 @@ function decodeAll(catalogue, {titleOffsets, titleSizes}, encoding) {
 // the label used and the titles as shown: a byte that does not decode as U+FFFD, and every
 // control, format character and separator made visible.
 export function decodeTitles(catalogue, songs, choice) {
-  let decoded = decodeAll(catalogue, songs, choice === 'auto' ? detectEncoding(catalogue, songs) : choice);
-  if (choice === 'auto' && decoded.encoding === 'utf-8' && decoded.failed > 0) {
-    // The sample held no title that tells: a few among many ASCII ones, that UTF-8 cannot
-    // decode. They are judged on their own; the reading that fails on fewer titles is kept.
-    const failing = decoded.titles.flatMap((title, song) => (title.includes('\ufffd') ? [song] : []));
-    const pick = (array) => Uint32Array.from(failing, (song) => array[song]);
-    const other = detectEncoding(catalogue, {titleOffsets: pick(songs.titleOffsets), titleSizes: pick(songs.titleSizes)});
-    if (other !== 'utf-8') {
-      const retried = decodeAll(catalogue, songs, other);
-      if (retried.failed < decoded.failed) decoded = retried;
-    }
-  }
-  return {encoding: decoded.encoding, titles: decoded.titles.map(showControls)};
+  const encoding = choice === 'auto' ? detectEncoding(catalogue, songs) : choice;
+  // A title's leading byte order mark is one of its bytes too: kept, not dropped.
+  const decoder = new TextDecoder(encoding, {ignoreBOM: true});
+  const titles = Array.from(songs.titleOffsets, (_, song) => showControls(decoder.decode(titleBytes(catalogue, songs, song))));
+  return {encoding, titles};
 }

@@ -208,6 +208,21 @@ for (const engine of tested) {
       }
     });
 
+    test('a letter of ASCII titles with a few in another encoding past the sample reads those right', async () => {
+      // 20,000 K titles, six of them Korean in EUC-KR, none where the sample looks.
+      const korean = [1000, 2000, 3000, 5000, 7000, 11000];
+      const records = Array.from({length: 20000}, (_, index) => ({code: codes.K, index,
+        title: korean.includes(index) ? hex('bbe7b6fbc7d820b1d7b4eb') : `Song ${index}`}));
+      await chooseLetter('K');
+      await chooseFile(catalogueWith(records, codes.E), 'mostly-ascii.bin');
+      assert.match(await statusText(), /^30534 songs \(K\)/);
+      assert.equal(await text('#encoding-used'), 'Titles read as EUC-KR.');
+      await setSearch('그대');
+      assert.equal(await text('#matches'), '6 of 20000 songs match');
+      assert.deepEqual(await shownRows(), korean.map((index) => [String(500001 + index), '사랑해 그대']));
+      await setSearch('');
+    });
+
     test('the demo catalogue: status, counts and rows for several letters', async () => {
       await chooseLetter('C');
       await openDemo();
