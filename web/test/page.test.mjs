@@ -246,6 +246,35 @@ for (const engine of tested) {
       assert.deepEqual(await axeViolations(), []);
     });
 
+    test('from the keyboard, the arrows go from song to song and Enter shows a whole title', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const songs = demoSongs('E');
+      const focused = () => page.evaluate(() => {
+        const row = document.activeElement.closest('tr.song');
+        return row ? [row.cells[0].textContent, row.classList.contains('whole')] : document.activeElement.id;
+      });
+      await page.focus('#scroller');
+      await page.keyboard.press('ArrowDown');
+      assert.deepEqual(await focused(), [songs[0][0], false]);
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await focused(), [songs[1][0], true]);
+      assert.deepEqual(await page.$$eval('#songs tr.whole', (rows) => rows.length), 1);
+      await page.keyboard.press(' ');
+      assert.deepEqual(await focused(), [songs[1][0], false]);
+      // Past the rows drawn at first: the focus follows onto rows drawn anew.
+      for (let step = 0; step < 60; step += 1) await page.keyboard.press('ArrowDown');
+      assert.deepEqual(await focused(), [songs[61][0], false]);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await focused(), [songs[61][0], true]);
+      await page.keyboard.press('End');
+      assert.deepEqual(await focused(), [songs.at(-1)[0], false]);
+      await page.keyboard.press('Home');
+      assert.deepEqual(await focused(), [songs[0][0], false]);
+      assert.deepEqual(await axeViolations(), []);
+    });
+
     test('the catalogue shown is named in one place, however it came, and can be chosen again', async () => {
       const named = () => text('#shown-catalogue');
       const inputFiles = () => page.$eval('input[type="file"]', (input) => [input.value, input.files.length]);
