@@ -297,6 +297,24 @@ for (const engine of tested) {
       assert.deepEqual(await inputFiles(), ['', 0]);
     });
 
+    test('the file input shows no name of its own, and the keyboard still reaches it', async () => {
+      // The browser's own control would name the file chosen, or none: only a label shows.
+      const shown = () => page.$eval('#catalogue', (input) => {
+        const box = input.getBoundingClientRect();
+        return {box: box.width <= 1 && box.height <= 1, label: input.labels[0].textContent,
+          labelShown: input.labels[0].getBoundingClientRect().width > 0};
+      });
+      assert.deepEqual(await shown(), {box: true, label: 'Choose a catalogue…', labelShown: true});
+      await page.focus('#demo');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'catalogue');
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: 'named once'}]), 'once.bin');
+      assert.deepEqual(await shown(), {box: true, label: 'Choose a catalogue…', labelShown: true});
+      assert.match(await text('#shown-catalogue'), /^Catalogue: once\.bin /);
+    });
+
     test('an unknown, empty or unreadable file shows its message alone', async () => {
       const unreadable = (reason) => async () => {
         await page.evaluate((message) => {
