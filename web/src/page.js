@@ -97,7 +97,9 @@ export async function startPage(createModule) {
     status.classList.toggle('failed', failed);
   }
 
-  function nameCatalogue(name, size) {
+  // Names the catalogue whose listing or failure is shown: once its read has ended, so that
+  // what is shown under a name is always that file's.
+  function nameCatalogue({name, size}) {
     shownCatalogue.textContent = size === null ? `Catalogue: ${name}` : `Catalogue: ${name} (${byteCount.format(size)} bytes)`;
   }
 
@@ -116,17 +118,17 @@ export async function startPage(createModule) {
 
   // The tool's message for a file it cannot read, with the browser's or the module's reason;
   // nothing of the file is kept.
-  function showReadFailure(name, error) {
+  function showReadFailure(opened, error) {
     catalogue = null;
+    nameCatalogue(opened);
     hideListing();
-    showStatus(`${name} cannot be read (${error.message || error.name})`, true);
+    showStatus(`${opened.name} cannot be read (${error.message || error.name})`, true);
   }
 
   // Reads of files chosen one after the other may end out of order: the last chosen wins.
   let lastOpened = 0;
   async function open(name, size, readBytes) {
     const ticket = ++lastOpened;
-    nameCatalogue(name, size);
     performance.clearMeasures();
     const started = performance.now();
     let bytes;
@@ -134,7 +136,7 @@ export async function startPage(createModule) {
       bytes = await readBytes();
       performance.measure('read', {start: started});
     } catch (error) {
-      if (ticket === lastOpened) showReadFailure(name, error);
+      if (ticket === lastOpened) showReadFailure({name, size}, error);
       return;
     }
     if (ticket === lastOpened) showCatalogue({name, size, bytes});
@@ -159,10 +161,11 @@ export async function startPage(createModule) {
     try {
       result = timed('list', () => listCatalogue(opened));
     } catch (error) {
-      showReadFailure(opened.name, error);
+      showReadFailure(opened, error);
       return;
     }
     catalogue = opened;
+    nameCatalogue(opened);
     const messages = new Uint8Array(result.head.length + result.tail.length);
     messages.set(result.head);
     messages.set(result.tail, result.head.length);

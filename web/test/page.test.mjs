@@ -297,6 +297,35 @@ for (const engine of tested) {
       assert.deepEqual(await inputFiles(), ['', 0]);
     });
 
+    test('a catalogue is named once its read ends, whatever is clicked meanwhile', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const demoName = `Catalogue: demo-catalogue.bin (${demo.length.toLocaleString('en')} bytes)`;
+      const slow = catalogueWith([{code: codes.E, index: 0, title: 'read slowly'}]);
+      // A drop whose read ends only when the test says so.
+      await page.evaluate((content) => {
+        const arrayBuffer = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function () {
+          Blob.prototype.arrayBuffer = arrayBuffer;
+          return new Promise((resolve) => { window.endRead = () => resolve(arrayBuffer.call(this)); });
+        };
+        const dropped = new DataTransfer();
+        dropped.items.add(new File([Uint8Array.from(content)], 'slow.bin'));
+        dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, cancelable: true}));
+      }, [...slow]);
+      await page.waitForFunction(() => window.endRead);
+      assert.equal(await text('#shown-catalogue'), demoName);
+      // Another letter lists the catalogue shown, under its own name.
+      await chooseLetter('J');
+      assert.equal(await text('#shown-catalogue'), demoName);
+      assert.deepEqual((await shownRows())[0], demoSongs('J')[0]);
+      await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; window.endRead(); });
+      await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      assert.equal(await text('#shown-catalogue'), `Catalogue: slow.bin (${slow.length.toLocaleString('en')} bytes)`);
+      await chooseLetter('E');
+      assert.deepEqual(await shownRows(), [['700001', 'read slowly']]);
+    });
+
     test('the file input shows no name of its own, and the keyboard still reaches it', async () => {
       // The browser's own control would name the file chosen, or none: only a label shows.
       const shown = () => page.$eval('#catalogue', (input) => {
