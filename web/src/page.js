@@ -143,14 +143,13 @@ export async function startPage(createModule) {
   }
 
   // Lists `opened` for the letter to show: the one chosen, or before the user picks one, the
-  // one with the most songs.
+  // one with the most songs (counted first, a walk that lists nothing).
   function listCatalogue(opened) {
-    const result = core.list(opened.bytes, opened.name, chosenLetter());
-    if (letterPicked || !result.counted) return result;
-    const most = result.counts.indexOf(Math.max(...result.counts));
-    if (core.letters[most] === chosenLetter()) return result;
-    checkLetter(core.letters[most]);
-    return core.list(opened.bytes, opened.name, core.letters[most]);
+    if (!letterPicked) {
+      const {counted, counts} = core.count(opened.bytes);
+      if (counted) checkLetter(core.letters[counts.indexOf(Math.max(...counts))]);
+    }
+    return core.list(opened.bytes, opened.name, chosenLetter());
   }
 
   // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
