@@ -6,6 +6,7 @@ import {csvText} from './csv.js';
 import {saveFile} from './downloads.js';
 import {decodeTitles, detectEncoding, encodings} from './encoding.js';
 import {ShownSongs} from './shown_songs.js';
+import {songsText} from './song_count.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook} from './songbook.js';
 
@@ -18,8 +19,6 @@ const firstTitles = 200;
 // The songs `from` to `to` (file order) of a listing's songs, as the text functions take them.
 const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: numbers.subarray(from, to),
   titleOffsets: titleOffsets.subarray(from, to), titleSizes: titleSizes.subarray(from, to)});
-
-const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
 
 // Runs `step`, measured as `name` (performance.getEntriesByType('measure')): the page
 // benchmark says where the time goes with these.
@@ -46,6 +45,9 @@ export async function startPage(createModule) {
   const downloadListing = element('download-listing');
   const downloadCsv = element('download-csv');
   const printButton = element('print');
+  // What can be saved or printed of a listing, and each button's label while there is none.
+  const saveButtons = [downloadListing, downloadCsv, printButton];
+  const idleLabels = saveButtons.map((button) => button.textContent);
   const songbook = element('songbook');
 
   const shown = new ShownSongs();
@@ -110,10 +112,10 @@ export async function startPage(createModule) {
     listingSection.hidden = true;
     matches.textContent = '';
     encodingUsed.textContent = '';
-    for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = true;
-    downloadCsv.textContent = 'Download CSV';
-    printButton.textContent = 'Print songbook';
-    downloadListing.textContent = 'Download listing';
+    for (const [at, button] of saveButtons.entries()) {
+      button.disabled = true;
+      button.textContent = idleLabels[at];
+    }
   }
 
   // The tool's message for a file it cannot read, with the browser's or the module's reason;
@@ -214,8 +216,8 @@ export async function startPage(createModule) {
     encodingUsed.textContent = songs.titles.length > 0 ? `Titles read as ${encodingName(listing.encoding)}.` : '';
     shown.setSongs(songs);
     listingSection.hidden = false;
-    for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = false;
-    downloadListing.textContent = `Download listing (all ${songCount(songs.titles.length)})`;
+    for (const button of saveButtons) button.disabled = false;
+    downloadListing.textContent = `Download listing (all ${songsText(songs.titles.length)})`;
     timed('table', showSongs);
     // The other titles and what Search compares with are made once the first rows are on
     // screen: from the frame after the one that paints them, so that nothing queued before
@@ -234,8 +236,8 @@ export async function startPage(createModule) {
   function showSongs() {
     table.show(listing.songs, shown.order());
     matches.textContent = `${shown.count} of ${shown.total} songs match`;
-    downloadCsv.textContent = `Download CSV (${songCount(shown.count)})`;
-    printButton.textContent = `Print songbook (${songCount(shown.count)})`;
+    downloadCsv.textContent = `Download CSV (${songsText(shown.count)})`;
+    printButton.textContent = `Print songbook (${songsText(shown.count)})`;
   }
 
   search.addEventListener('input', () => {

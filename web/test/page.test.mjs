@@ -167,8 +167,10 @@ for (const engine of tested) {
       encoding: document.getElementById('encoding-used').textContent,
       matches: document.getElementById('matches').textContent,
       saving: ['download-listing', 'download-csv', 'print'].filter((id) => !document.getElementById(id).disabled),
+      labels: ['download-listing', 'download-csv', 'print'].map((id) => document.getElementById(id).textContent),
     }));
-    const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: []};
+    const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: [],
+      labels: ['Download listing', 'Download CSV', 'Print songbook']};
 
     test('the empty page is accessible, its encodings are the one list', async () => {
       assert.deepEqual(await axeViolations(), []);
