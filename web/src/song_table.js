@@ -4,8 +4,8 @@
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
 // before the next frame draws the new ones.
 const overscan = 8;
-// The height of a row until the first row drawn is measured: the style's --row-height, 1.75rem
-// at the default 16px font size.
+// The height of a row until the first row drawn is measured: the rows' 1.75rem in page.css, at
+// the default 16px font size.
 const assumedRowHeight = 28;
 
 // The sort orders a column head offers, in the order its clicks go through them.
