@@ -189,15 +189,16 @@ function sample(catalogue, songs) {
 
 // Whether any byte of `catalogue` from `from` to `to` is not ASCII: four bytes at a time, as
 // every title of a letter is looked at.
-function anyHighByte(catalogue, words, from, to) {
-  const start = catalogue.byteOffset + from;
-  const end = catalogue.byteOffset + to;
-  const firstWord = Math.ceil(start / 4);
-  const lastWord = Math.floor(end / 4);
-  if (firstWord >= lastWord) return highBytes(catalogue.subarray(from, to)) > 0;
+// `bytes` and `words` view the whole of the catalogue's buffer.
+function anyHighByte({bytes, words}, start, end) {
+  const firstWord = (start + 3) >>> 2;
+  const lastWord = end >>> 2;
   let or = 0;
+  if (firstWord >= lastWord) {
+    for (let at = start; at < end; at += 1) or |= bytes[at];
+    return (or & 0x80) !== 0;
+  }
   for (let word = firstWord; word < lastWord; word += 1) or |= words[word];
-  const bytes = new Uint8Array(catalogue.buffer);
   for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at];
   for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at];
   return (or & 0x80808080) !== 0;
@@ -212,10 +213,11 @@ function utf8Failures(catalogue, songs) {
   const failing = [];
   let size = 0;
   let nonAscii = 0;
-  const words = new Uint32Array(catalogue.buffer, 0, Math.floor(catalogue.buffer.byteLength / 4));
+  const buffer = {bytes: new Uint8Array(catalogue.buffer),
+    words: new Uint32Array(catalogue.buffer, 0, catalogue.buffer.byteLength >>> 2)};
   for (let song = 0; song < songs.titleOffsets.length && visited.length < sampleTitles && size < sampleBytes; song += 1) {
-    const from = songs.titleOffsets[song];
-    if (!anyHighByte(catalogue, words, from, from + songs.titleSizes[song])) continue;
+    const start = catalogue.byteOffset + songs.titleOffsets[song];
+    if (!anyHighByte(buffer, start, start + songs.titleSizes[song])) continue;
     const title = titleBytes(catalogue, songs, song);
     const high = highBytes(title);
     if (high === 0) continue;

@@ -108,8 +108,14 @@ test('a few titles that tell the encoding, among many ASCII ones past the sample
   const bytes = Array.from({length: 30000}, (_, song) => encode(`Song ${song}`, 'utf-8'));
   for (const [song, title] of [[7, '夜空ノムコウ'], [20001, 'さくら']]) bytes[song] = encode(title, 'shift_jis');
   const {catalogue, songs} = lay(bytes);
-  // The page detects and decodes in two steps: detection alone reads them right.
+  // The page detects and decodes in two steps: detection alone reads them right, wherever the
+  // catalogue's bytes lie in their buffer.
   assert.equal(detectEncoding(catalogue, songs), 'shift_jis');
+  for (const shift of [1, 2, 3]) {
+    const buffer = new Uint8Array(catalogue.length + shift);
+    buffer.set(catalogue, shift);
+    assert.equal(detectEncoding(buffer.subarray(shift), songs), 'shift_jis', `shifted by ${shift}`);
+  }
   const {encoding, titles} = decodeTitles(catalogue, songs, 'auto');
   assert.equal(encoding, 'shift_jis');
   assert.deepEqual([titles[7], titles[20001], titles[8]], ['夜空ノムコウ', 'さくら', 'Song 8']);
