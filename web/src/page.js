@@ -148,10 +148,10 @@ export async function startPage(createModule) {
   // one with the most songs (counted first, a walk that lists nothing).
   function listCatalogue(opened) {
     if (!letterPicked) {
-      const {counted, counts} = core.count(opened.bytes);
+      const {counted, counts} = timed('count', () => core.count(opened.bytes));
       if (counted) checkLetter(core.letters[counts.indexOf(Math.max(...counts))]);
     }
-    return core.list(opened.bytes, opened.name, chosenLetter());
+    return timed('list', () => core.list(opened.bytes, opened.name, chosenLetter()));
   }
 
   // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
@@ -160,7 +160,7 @@ export async function startPage(createModule) {
   function showCatalogue(opened) {
     let result;
     try {
-      result = timed('list', () => listCatalogue(opened));
+      result = listCatalogue(opened);
     } catch (error) {
       showReadFailure(opened, error);
       return;
