@@ -79,8 +79,8 @@ const addSteps = (to, measured) => {
   for (const [name, duration] of Object.entries(measured)) (to[name] ??= []).push(duration);
 };
 
-// A first load: a page just loaded, no letter picked: the page lists for the first letter,
-// then for the one with the most songs.
+// A first load: a page just loaded, no letter picked: the page counts the songs of every
+// letter, then lists the one with the most.
 const firstLoad = [];
 const firstSteps = {};
 for (let run = 0; run < runs + 1; run += 1) {
@@ -140,6 +140,7 @@ const timedInNode = (step) => {
 };
 const {value: result} = timedInNode(() => core.list(catalogue, 'largest.cat', 'E'));
 const nodeSteps = {
+  'counting (the module)': timedInNode(() => core.count(catalogue)).times,
   'listing (the module)': timedInNode(() => core.list(catalogue, 'largest.cat', 'E')).times,
   'detection (detectEncoding)': timedInNode(() => detectEncoding(catalogue, result.songs)).times,
   'decoding, encoding chosen': timedInNode(() => decodeTitles(catalogue, result.songs, 'utf-8')).times,
@@ -166,11 +167,12 @@ console.log('Where the time of choosing the file goes, as the page measures its 
 console.log('');
 console.log('| step | median ms, `E` chosen | median ms, first load |');
 console.log('|---|---|---|');
-for (const [name, times] of Object.entries(steps)) {
+for (const name of new Set([...Object.keys(firstSteps), ...Object.keys(steps)])) {
+  const times = steps[name] ?? [NaN];
   console.log(`| ${name} | ${median(times).toFixed(1)} | ${median(firstSteps[name] ?? [NaN]).toFixed(1)} |`);
 }
 const rest = (total, measured) => (median(total) -
-  ['read', 'list', 'decode', 'table'].reduce((sum, name) => sum + median(measured[name] ?? [0]), 0)).toFixed(1);
+  ['read', 'count', 'list', 'detect', 'decode', 'table'].reduce((sum, name) => sum + median(measured[name] ?? [0]), 0)).toFixed(1);
 console.log(`| the rest: the event, style, layout and the first paint | ${rest(opened, steps)} | ${rest(firstLoad, firstSteps)} |`);
 console.log('');
 console.log('The same steps apart, in node:');
