@@ -122,6 +122,14 @@ for (const engine of tested) {
       return path;
     }
 
+    // First, before any catalogue is chosen.
+    test('with no catalogue listed, the page prints as itself', async () => {
+      const text = execFileSync('pdftotext', [await printed('A4'), '-']).toString('utf8');
+      assert.match(text, /songlist/);
+      assert.match(text, /Try the demo catalogue/);
+      assert.match(text, /Title encoding/);
+    });
+
     test('1500 short titles print in columns on half the pages of one column or fewer, A4 and Letter', async () => {
       const {bytes, songs} = songbookCatalogue(1500);
       await chooseFile(bytes, 'short.bin', 'E');
