@@ -214,6 +214,41 @@ for (const engine of tested) {
           await browser.close();
         }
       });
+
+      // The catalogue's file input hidden behind a label styled as a button.
+      test('the file button looks like the other buttons, and shows the focus ring the input has', async (context) => {
+        const browser = await launchBrowser(engine, {colorScheme: scheme});
+        try {
+          const page = await openPage(browser, {width: 1100, height: 900});
+          if (!await page.$('.file-button')) {
+            context.skip('the page has a plain file input');
+            return;
+          }
+          const look = (selector) => page.$eval(selector, (element) => {
+            const style = getComputedStyle(element);
+            return {background: style.backgroundColor, color: style.color, border: style.border, radius: style.borderRadius,
+              padding: style.padding, font: `${style.fontSize} ${style.fontWeight}`, outline: style.outlineStyle};
+          });
+          assert.deepEqual(await look('.file-button'), await look('#demo'));
+          // Reached by the keyboard: the ring on the label, in the accent colour.
+          while (!await page.evaluate(() => document.activeElement.id === 'catalogue')) await page.keyboard.press('Tab');
+          const ring = await page.$eval('.file-button', (element) => ({style: getComputedStyle(element).outlineStyle,
+            colour: getComputedStyle(element).outlineColor,
+            accent: getComputedStyle(document.querySelector('#demo'), null).getPropertyValue('--accent').trim()}));
+          assert.equal(ring.style, 'solid');
+          const accent = await page.evaluate((hex) => {
+            const probe = document.createElement('span');
+            probe.style.color = hex;
+            document.body.append(probe);
+            const colour = getComputedStyle(probe).color;
+            probe.remove();
+            return colour;
+          }, ring.accent);
+          assert.equal(ring.colour, accent);
+        } finally {
+          await browser.close();
+        }
+      });
     });
   }
 }
