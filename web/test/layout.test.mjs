@@ -153,6 +153,8 @@ for (const engine of tested) {
           assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
           assert.equal(fits, true, 'every number and the column head fit');
           const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          // Each row as high as the table assumes until it has measured one: 1.75rem.
+          assert.equal(await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height), 28);
           // The listing as wide as the controls above it, not squeezed beside its heading.
           const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
             document.querySelector('.controls').getBoundingClientRect().width]);
