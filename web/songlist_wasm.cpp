@@ -4,7 +4,8 @@
 // the listing, the listing lines and the message after them are kept apart, so the page shows
 // the messages without cutting them out of the listing. The walk also keeps, for the page's
 // table, each listed song's number and where its title lies in the catalogue, and counts the
-// songs of every language, all in the one pass.
+// songs of every language, all in the one pass. Another call only counts, for the page to pick
+// the letter to list before it lists.
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -82,6 +83,32 @@ struct Writers {
 std::unique_ptr<Listing> last = std::make_unique<Listing>();
 std::string demo;
 
+// Adds `record` to the count of every row of the language table it is listed under.
+void count_record(Listing& listing, const SongRecord& record) {
+  for (std::size_t row = 0; row < language_table.size(); ++row) {
+    if (songlist::listed_under(record, language_table[row])) {
+      ++listing.counts[row];
+    }
+  }
+}
+
+// The counts of every language's songs, as a listing of any letter counts them, with nothing
+// written and no song kept.
+void count(Listing& listing, std::span<const unsigned char> catalogue) {
+  songlist::MemorySource source(catalogue);
+  const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
+  const auto stream = std::make_unique<CatalogueStream>(source, *stream_buffer);
+  const std::optional<CatalogueEdition> edition = songlist::identify_catalogue(*stream);
+  if (!edition) {
+    return;
+  }
+  listing.counted = true;
+  songlist::walk_records(*stream, *edition, [&](const SongRecord& record, std::uint64_t) {
+    count_record(listing, record);
+    return true;
+  });
+}
+
 // The tool's run sequence from the language letter on, on bytes instead of an open file.
 int list(Listing& listing, Writers& out, std::span<const unsigned char> catalogue,
          std::string_view name, char letter) {
@@ -101,11 +128,7 @@ int list(Listing& listing, Writers& out, std::span<const unsigned char> catalogu
   listing.songs.reserve(static_cast<std::size_t>(edition->song_count));
   const songlist::WalkResult walked = songlist::walk_records(
       *stream, *edition, [&](const SongRecord& record, std::uint64_t offset) {
-        for (std::size_t row = 0; row < language_table.size(); ++row) {
-          if (songlist::listed_under(record, language_table[row])) {
-            ++listing.counts[row];
-          }
-        }
+        count_record(listing, record);
         if (!songlist::listed_under(record, *language)) {
           return true;
         }
@@ -136,6 +159,13 @@ EMSCRIPTEN_KEEPALIVE int songlist_list(const unsigned char* catalogue, std::size
   }
   last->status = delivered ? status : songlist::failure_status;
   return last->status;
+}
+
+// Counts the songs of every language in `size` catalogue bytes, as songlist_list does, without
+// listing any: only songlist_counted and songlist_counts then hold.
+EMSCRIPTEN_KEEPALIVE void songlist_count(const unsigned char* catalogue, std::size_t size) {
+  last = std::make_unique<Listing>();
+  count(*last, std::span(catalogue, size));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* songlist_head() {

@@ -35,6 +35,38 @@ export async function loadCore(createModule, options = {}) {
     };
   }
 
+  // The counts of the last call, listing or counting.
+  const lastCounts = () => ({counted: Boolean(module._songlist_counted()),
+    counts: Array.from(numbersAt(module._songlist_counts(), letters.length))});
+
+  // Calls `call(input, size, extra)` with the bytes of `catalogue` that count, followed by
+  // `extra`, in the module's memory; `input` is freed after. Throws when the module's memory
+  // cannot hold them.
+  function withCatalogue(catalogue, extra, call) {
+    const usable = catalogue.subarray(0, sizeLimit);
+    const input = module._malloc(usable.length + extra.length + 1);
+    if (input === 0) throw new RangeError('Cannot allocate memory');
+    module.HEAPU8.set(usable, input);
+    module.HEAPU8.set(extra, input + usable.length);
+    try {
+      return call(input, usable.length, input + usable.length);
+    } catch (error) {
+      // The module stops only where it cannot allocate memory (its output grows with the
+      // listing); it lists again on the next call.
+      if (error instanceof WebAssembly.RuntimeError) throw new RangeError('Cannot allocate memory', {cause: error});
+      throw error;
+    } finally {
+      module._free(input);
+    }
+  }
+
+  // The songs of every letter, in table order, as list() counts them, and `counted`, whether
+  // they hold (the catalogue is one the tool knows): without listing any song.
+  function count(catalogue) {
+    withCatalogue(catalogue, new Uint8Array(0), (input, size) => module._songlist_count(input, size));
+    return lastCounts();
+  }
+
   // Lists `catalogue` (a Uint8Array) under the file name `name` (a string, written in UTF-8
   // in messages) for the language argument `letter`, of which only the first byte counts.
   // Returns the tool's exit status and what it writes, in three parts: `head`, before the
@@ -44,25 +76,10 @@ export async function loadCore(createModule, options = {}) {
   // letter in table order, and `counted`, whether those counts hold (whenever the summary line
   // was written). Throws when the module's memory cannot hold the catalogue.
   function list(catalogue, name, letter) {
-    const usable = catalogue.subarray(0, sizeLimit);
     const nameBytes = utf8.encode(name);
     const letterByte = utf8.encode(letter)[0] ?? 0;
-    const input = module._malloc(usable.length + nameBytes.length + 1);
-    if (input === 0) throw new RangeError('Cannot allocate memory');
-    module.HEAPU8.set(usable, input);
-    module.HEAPU8.set(nameBytes, input + usable.length);
-    let status;
-    try {
-      status = module._songlist_list(input, usable.length, input + usable.length,
-        nameBytes.length, letterByte);
-    } catch (error) {
-      // The module stops only where it cannot allocate memory (its output grows with the
-      // listing); it lists again on the next call.
-      if (error instanceof WebAssembly.RuntimeError) throw new RangeError('Cannot allocate memory', {cause: error});
-      throw error;
-    } finally {
-      module._free(input);
-    }
+    const status = withCatalogue(catalogue, nameBytes, (input, size, namePointer) =>
+      module._songlist_list(input, size, namePointer, nameBytes.length, letterByte));
     const head = bytesAt(module._songlist_head(), module._songlist_head_size());
     const lines = bytesAt(module._songlist_lines(), module._songlist_lines_size());
     const tail = bytesAt(module._songlist_tail(), module._songlist_tail_size());
@@ -70,9 +87,7 @@ export async function loadCore(createModule, options = {}) {
     output.set(head);
     output.set(lines, head.length);
     output.set(tail, head.length + lines.length);
-    const counts = Array.from(numbersAt(module._songlist_counts(), letters.length));
-    return {status, head, lines, tail, output, counts, counted: Boolean(module._songlist_counted()),
-      songs: listedSongs()};
+    return {status, head, lines, tail, output, ...lastCounts(), songs: listedSongs()};
   }
 
   // The demo catalogue: the same bytes as the build's demo file.
@@ -80,5 +95,5 @@ export async function loadCore(createModule, options = {}) {
     return bytesAt(module._songlist_demo(), module._songlist_demo_size());
   }
 
-  return {letters, demoName, sizeLimit, list, demo};
+  return {letters, demoName, sizeLimit, list, count, demo};
 }

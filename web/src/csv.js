@@ -3,6 +3,8 @@
 
 // A cell starting with one of these runs as a formula in a spreadsheet (=HYPERLINK(...) can
 // carry other cells away): such a cell starts with an apostrophe instead, which keeps it text.
+// The page's titles never hold a tab or a carriage return (they are shown as ␉ and ␍), but a
+// title handed in as its raw text could: guarded all the same.
 const formulaStart = /^[=+\-@\t\r]/;
 
 // One CSV field: guarded, then quoted as RFC 4180 asks when it holds a quote, a comma or a

@@ -30,41 +30,41 @@ const commonHanzi =
   '士转量空甚众技轻程告江语英基派满式李息写呢识极令黄德收脸钱党倒未持取设始版双历越史商千片容研' +
   '像找友孩站广改议形委早房音火际则首单据导影失拿网香似斯专石若兵弟谁校读志飞观争究包组造落视济' +
   '喜离虽坐集编宝谈府拉黑且随格尽剑讲布杀微怕母调局根曾准团段终乐切级克精哪官示冷域星夜梦雨泪云' +
-  '雪春秋冬歌唱舞恋忆寂寞孤独温柔幸福丽吻伤痛哭泣醉酒梅兰菊竹桃杨柳鸟蝶月亮阳光晴彩虹海洋岛湖河' +
-  '故乡妈爸哥姐妹朋伴侣思念等待承诺誓言缘份分手再见别离相逢追寻希望勇敢自由青春少年浪漫甜蜜忘记' +
+  '雪春秋冬歌唱舞恋忆寂寞孤独温柔幸福丽吻伤痛哭泣醉酒梅兰菊竹桃杨柳鸟蝶亮阳晴彩虹洋岛湖河' +
+  '故乡妈爸哥姐妹朋伴侣念待承诺誓缘份逢追寻希勇敢浪漫甜蜜忘' +
   '這國個說們為來時會對裡後麼發過學還當經頭見現樣將與實點動長兩從開無問聽機給幾業間東車書電話門' +
-  '愛夢淚風雲歌戀憶獨溫樂麗讓認論義術結隊帶條變聯權該傳紅達辦運強際單據導網專誰讀飛觀爭組視濟離' +
+  '愛夢淚風雲戀憶獨溫樂麗讓認論義術結隊帶條變聯權該傳紅達辦運強際單據導網專誰讀飛觀爭組視濟離' +
   '雖編寶談劍講殺調團終級黨錢臉寫識極黃聲氣員處總師歲萬華報馬張難數應親關幹戰計錯買賣覺記許設試' +
   '語請議陽陰雙雞顏題飯驚體髮鬥魚鳥齊龍兒內創別劇務勝區協圍園圖場壞夠婦媽孫寧層島幫廣歸錄復態憂' +
-  '懷戲擔擇擊據擺敗數斷於曉曆樹橋歡歷漢溫滿灣為煙熱燈燒營爺牆獲獻環產畫發盡監盤眾確禮離種稱穩窮' +
-  '競筆節範簡類紀約純紙緊細絕絡統絲綠維線練縣總縱織繞繼續聖聞聰職腦腳臨興舉藝葉著蘇蘭號衛衝補製' +
-  '複規親覽訂討訓訪訴詞詩詳誇誠誤課諸謝證譜譯護變豐貓負財貴費資賞賢質購贈趕跡蹤躍軍輕輝輪輸轉農' +
-  '邊遠適選遺還鄉鄰醫釋鈴銀鋼鏡鐘鐵閃閉閒閱闊陣陸陳隨險隱雜靈靜頂順須預頭願類顧顯飄餘館騎驗鬧' +
-  '鬼魂鮮鳴麥點憐戀淚緣誓諾遙傷癡癒暖蝴滾燦爛純擁夠嗎嘛喔啊呀吧呢哦嗯哈囉' +
-  '気恋歩桜涙僕君彼誰様奇跡永約束願祈信真記憶友達族姉娘息旅駅線船港町村店茶瞳唇髪胸肩背腕足顔曲' +
-  '詩舟波岸浜砂緑紫銀嵐霧露猫犬虎円回秒番号校先元好嫌悲淋哀苦恐怖優綺麗素敵熱甘辛逢忘覚続過越超' +
-  '渡乗降咲散燃輝眠醒寝帰読聞待抱泣走踊祭森松神様黒赤夏歳桃響鐘扉窓壁部屋街角橋坂丘峠湖滝灯炎' +
-  '闇魔剣戦勇姫王国宇宙星座銀河未来昨日明日今宵朝昼晩週末季節春夏秋冬雫粉雪吹桜舞散花火祭囃子唄';
+  '懷戲擔擇擊擺敗斷於曉曆樹橋歡歷漢滿灣煙熱燈燒營爺牆獲獻環產畫盡監盤眾確禮種稱穩窮' +
+  '競筆節範簡類紀約純紙緊細絕絡統絲綠維線練縣縱織繞繼續聖聞聰職腦腳臨興舉藝葉著蘇蘭號衛衝補製' +
+  '複規覽訂討訓訪訴詞詩詳誇誠誤課諸謝證譜譯護豐貓負財貴費資賞賢質購贈趕跡蹤躍軍輕輝輪輸轉農' +
+  '邊遠適選遺鄉鄰醫釋鈴銀鋼鏡鐘鐵閃閉閒閱闊陣陸陳隨險隱雜靈靜頂順須預願顧顯飄餘館騎驗鬧' +
+  '鬼魂鮮鳴麥憐緣諾遙傷癡癒暖蝴滾燦爛擁嗎嘛喔啊呀吧哦嗯哈囉' +
+  '気歩桜涙僕君彼様奇永束祈族姉娘旅駅船港町村店茶瞳唇髪胸肩背腕足顔曲' +
+  '舟波岸浜砂緑紫嵐霧露猫犬虎円秒番号嫌悲淋哀苦恐怖優綺素敵甘辛覚続超' +
+  '渡乗降咲散燃眠醒寝帰読抱踊祭森松黒赤夏歳響扉窓壁屋街角坂丘峠滝灯炎' +
+  '闇魔剣戦姫宇宙座昨宵朝昼晩週末季雫粉吹囃唄';
 const commonHangul =
   '이다는에가의을고하지서기사리로한도를어자나일대시아들정전인수보그해거주부제우내만면게상것장라했' +
   '성개적생여요실오공소신국경구무동때중문있화원저미없말스비조세연날모마관방물야위니든으금음결안식' +
   '않러까치단본된트업속되명당드발회할래분진계선후교체학현데반심강통차운영김산재건남밖받민두불복법' +
-  '용표님외작처점번랑너우눈꿈별밤늘바람슴녕싶줘억추간늘루침빛길봄름을겨울꽃달햇살첫입맞춤행미손잡' +
-  '함께히떠좋싫예뻐워잊림약춤노래널네날엔얼굴얘기왜줄걸게해요죠겠던될텐데처럼같은우리모두다시혼자' +
-  '둘셋하나사랑해안녕그대눈물이별기억추억시간세상오늘하루아침바다햇살입맞춤행복미소영원떠나지마울' +
-  '좋아싫어예뻐그리워잊지말기다림약속나비새벽노을불꽃소녀소년청춘고백설렘첫사랑마음가슴편지선물왕' +
-  '빠쁘뿐삐씨쓰씩아야어여오요우유으이애얘에예와워외위의락란련렬령례록론뢰료룡류륙률르른를름릉희' +
-  '간갈감갑강갖같개객갱거건걸검겁것게겨격견결경계고곡곤골곳공과관광괜괴교구국군굴궁권귀규균그극근글' +
-  '금급기긴길김깊까깨꺼께꼬꼭꽃꾸꿈끄끝끼나낙난날남납낭내냉너넘넣네녀년념녕노논놀농높놓누눈뉴느는늘' +
-  '능니다단달담답당대댁더덕던데도독돈돌동돼되된두둘뒤드득든들듯등디따딸땅때떠떡또뚜뛰뜨뜻라락란람랑' +
-  '래랫량러럼렇레려력련령례로록론롭료루류르른를름리린림립마막만많말맘맛망맞매맥머먹먼멀메며면명모목' +
-  '몸못무문물뭐미민믿밀바박밖반받발밝밤방배백버번벌범법벗베벽변별병보복본봄봉부북분불붉비빌빛빠빨빵' +
-  '뻐뿐사산살삶삼상새색생서석선설섬성세소속손송수숙순숨술숲쉬스슬습승시식신실싫심십싶싸써쓰씨아악안' +
-  '앉알앞애액야약양얘어억언얼엄업없었에엔여역연열염영예오옥온올옷와완왕왜외요욕용우운울움웃워원월위' +
-  '유육윤은을음응의이익인일읽잃임입있잊자작잔잘잠잡장재쟁저적전절젊점정제조족존졸좀종좋죄주죽준줄중' +
-  '즈즐증지직진질집짓짜째쪽찌차착찬참창찾채책처천철첫청체초촌총최추축춘출춤충취측층치친칠침카커컴케' +
-  '코콘크큰키타탈탐태택터테토통투트특틀티파판팔패퍼페편평폐포표푸품풍프피필하학한할함합항해핵했행향' +
-  '허험현혈협형혜호혹혼홍화확환활황회획효후훈휘휴흐흑흔흘희흰힘';
+  '용표님외작처점번랑너눈꿈별밤늘바람슴녕싶줘억추간루침빛길봄름겨울꽃달햇살첫입맞춤행손잡' +
+  '함께히떠좋싫예뻐워잊림약노널네엔얼굴얘왜줄걸죠겠던될텐럼같은혼' +
+  '둘셋' +
+  '새벽녀년청춘백설렘편왕' +
+  '빠쁘뿐삐씨쓰씩유애와락란련렬령례록론뢰료룡류륙률르른릉희' +
+  '갈감갑갖객갱검겁격견곡곤골곳과광괜괴군궁권귀규균극근글' +
+  '급긴깊깨꺼꼬꼭꾸끄끝끼낙난납낭냉넘넣념논놀농높놓누뉴느' +
+  '능담답댁더덕독돈돌돼뒤득듯등디따딸땅떡또뚜뛰뜨뜻' +
+  '랫량렇레려력롭린립막많맘맛망매맥머먹먼멀메며목' +
+  '몸못뭐믿밀박밝배버벌범벗베변병봉북붉빌빨빵' +
+  '삶삼색석섬송숙순숨술숲쉬슬습승십싸써악' +
+  '앉알앞액양언엄었역열염옥온올옷완욕움웃월' +
+  '육윤응익읽잃임잔잘잠쟁절젊족존졸좀종죄죽준' +
+  '즈즐증직질집짓짜째쪽찌착찬참창찾채책천철초촌총최축출충취측층친칠카커컴케' +
+  '코콘크큰키타탈탐태택터테토투특틀티파판팔패퍼페평폐포푸품풍프피필합항핵향' +
+  '허험혈협형혜호혹홍확환활황획효훈휘휴흐흑흔흘흰힘';
 
 // How much a character read from a title's bytes says for the reading: each class's weight.
 const weights = {neutral: 0, common: 1, kana: 1, rareIdeograph: -0.2, rareHangul: -0.2,
@@ -142,9 +142,33 @@ function readingScore(text, encoding, nonAsciiBytes) {
 const sampleTitles = 2048;
 const sampleBytes = 8192;
 
-// The bytes of titles spread over the letter (one every `step`, a step that visits about the
-// titles and bytes the bounds allow) that hold a byte that is not ASCII (no other title tells
-// an encoding), each followed by a line feed; and how many bytes are not ASCII.
+// The titles of `songs` (indexes) joined, each followed by a line feed.
+function joined(catalogue, songs, picked) {
+  let size = 0;
+  for (const song of picked) size += songs.titleSizes[song] + 1;
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const song of picked) {
+    bytes.set(titleBytes(catalogue, songs, song), at);
+    at += songs.titleSizes[song];
+    bytes[at] = 0x0a;
+    at += 1;
+  }
+  return bytes;
+}
+
+const titleBytes = (catalogue, {titleOffsets, titleSizes}, song) =>
+  catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]);
+
+function highBytes(title) {
+  let high = 0;
+  for (let at = 0; at < title.length; at += 1) high += title[at] >> 7;
+  return high;
+}
+
+// The titles spread over the letter (one every `step`, a step that visits about the titles
+// and bytes the bounds allow) that hold a byte that is not ASCII (no other title tells an
+// encoding), joined; and how many bytes are not ASCII.
 function sample(catalogue, songs) {
   const count = songs.titleOffsets.length;
   let bytesInAll = 0;
@@ -154,36 +178,63 @@ function sample(catalogue, songs) {
   let size = 0;
   let nonAscii = 0;
   for (let song = 0; song < count && size < sampleBytes; song += step) {
-    const title = catalogue.subarray(songs.titleOffsets[song], songs.titleOffsets[song] + songs.titleSizes[song]);
-    let high = 0;
-    for (let at = 0; at < title.length; at += 1) high += title[at] >> 7;
+    const high = highBytes(titleBytes(catalogue, songs, song));
     if (high === 0) continue;
-    picked.push(title);
-    size += title.length + 1;
+    picked.push(song);
+    size += songs.titleSizes[song] + 1;
     nonAscii += high;
   }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const title of picked) {
-    bytes.set(title, at);
-    bytes[at + title.length] = 0x0a;
-    at += title.length + 1;
-  }
-  return {bytes, nonAscii};
+  return {bytes: joined(catalogue, songs, picked), nonAscii};
 }
 
-// The label of the encoding whose reading of a sample of the titles (`songs`: offsets and
-// sizes into `catalogue`) reads most as text. UTF-8 when the sample is valid UTF-8 (bytes of
-// other encodings almost never are), or holds only ASCII.
-export function detectEncoding(catalogue, songs) {
-  const {bytes, nonAscii} = sample(catalogue, songs);
-  if (nonAscii === 0) return 'utf-8';
-  try {
-    new TextDecoder('utf-8', {fatal: true}).decode(bytes);
-    return 'utf-8';
-  } catch {
-    // not UTF-8: judge the legacy encodings
+// Whether any byte of `catalogue` from `from` to `to` is not ASCII: four bytes at a time, as
+// every title of a letter is looked at.
+// `bytes` and `words` view the whole of the catalogue's buffer.
+function anyHighByte({bytes, words}, start, end) {
+  const firstWord = (start + 3) >>> 2;
+  const lastWord = end >>> 2;
+  let or = 0;
+  if (firstWord >= lastWord) {
+    for (let at = start; at < end; at += 1) or |= bytes[at];
+    return (or & 0x80) !== 0;
   }
+  for (let word = firstWord; word < lastWord; word += 1) or |= words[word];
+  for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at];
+  for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at];
+  return (or & 0x80808080) !== 0;
+}
+
+// The titles that UTF-8 cannot read, in file order, among the first of those that hold a byte
+// that is not ASCII (as many titles and bytes as the sample's bounds allow); those visited;
+// and how many of the failing titles' bytes are not ASCII.
+function utf8Failures(catalogue, songs) {
+  const utf8 = new TextDecoder('utf-8', {fatal: true});
+  const visited = [];
+  const failing = [];
+  let size = 0;
+  let nonAscii = 0;
+  const buffer = {bytes: new Uint8Array(catalogue.buffer),
+    words: new Uint32Array(catalogue.buffer, 0, catalogue.buffer.byteLength >>> 2)};
+  for (let song = 0; song < songs.titleOffsets.length && visited.length < sampleTitles && size < sampleBytes; song += 1) {
+    const start = catalogue.byteOffset + songs.titleOffsets[song];
+    if (!anyHighByte(buffer, start, start + songs.titleSizes[song])) continue;
+    const title = titleBytes(catalogue, songs, song);
+    const high = highBytes(title);
+    if (high === 0) continue;
+    visited.push(song);
+    size += title.length + 1;
+    try {
+      utf8.decode(title);
+    } catch {
+      failing.push(song);
+      nonAscii += high;
+    }
+  }
+  return {visited, failing, nonAscii};
+}
+
+// The legacy encoding whose reading of `bytes` reads most as text.
+function bestLegacy(bytes, nonAscii) {
   let best = null;
   let bestScore = -Infinity;
   for (const {label} of encodings.slice(1)) {
@@ -196,18 +247,31 @@ export function detectEncoding(catalogue, songs) {
   return best;
 }
 
-// Every title of `songs` decoded from `catalogue` with `encoding`, and how many hold a byte
-// sequence that it cannot decode.
-function decodeAll(catalogue, {titleOffsets, titleSizes}, encoding) {
-  // A title's leading byte order mark is one of its bytes too: kept, not dropped.
-  const decoder = new TextDecoder(encoding, {ignoreBOM: true});
-  const titles = new Array(titleOffsets.length);
-  let failed = 0;
-  for (let song = 0; song < titles.length; song += 1) {
-    titles[song] = decoder.decode(catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]));
-    if (titles[song].includes('\ufffd')) failed += 1;
+// The label of the encoding whose reading of a sample of the titles (`songs`: offsets and
+// sizes into `catalogue`) reads most as text. UTF-8 when the sample is valid UTF-8 (bytes of
+// other encodings almost never are), or holds only ASCII, unless titles outside it that UTF-8
+// cannot read (a few among many ASCII ones) are read by another encoding, which fails on
+// fewer of the titles that tell.
+export function detectEncoding(catalogue, songs) {
+  const {bytes, nonAscii} = sample(catalogue, songs);
+  try {
+    if (nonAscii > 0) new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+  } catch {
+    return bestLegacy(bytes, nonAscii);
   }
-  return {encoding, titles, failed};
+  const {visited, failing, nonAscii: failingNonAscii} = utf8Failures(catalogue, songs);
+  if (failing.length === 0) return 'utf-8';
+  const other = bestLegacy(joined(catalogue, songs, failing), failingNonAscii);
+  const decoder = new TextDecoder(other, {fatal: true});
+  let otherFails = 0;
+  for (const song of visited) {
+    try {
+      decoder.decode(titleBytes(catalogue, songs, song));
+    } catch {
+      otherFails += 1;
+    }
+  }
+  return otherFails < failing.length ? other : 'utf-8';
 }
 
 // Every song's title decoded from `catalogue` with `choice`, an encoding's label or `auto`
@@ -215,17 +279,9 @@ function decodeAll(catalogue, {titleOffsets, titleSizes}, encoding) {
 // the label used and the titles as shown: a byte that does not decode as U+FFFD, and every
 // control, format character and separator made visible.
 export function decodeTitles(catalogue, songs, choice) {
-  let decoded = decodeAll(catalogue, songs, choice === 'auto' ? detectEncoding(catalogue, songs) : choice);
-  if (choice === 'auto' && decoded.encoding === 'utf-8' && decoded.failed > 0) {
-    // The sample held no title that tells: a few among many ASCII ones, that UTF-8 cannot
-    // decode. They are judged on their own; the reading that fails on fewer titles is kept.
-    const failing = decoded.titles.flatMap((title, song) => (title.includes('\ufffd') ? [song] : []));
-    const pick = (array) => Uint32Array.from(failing, (song) => array[song]);
-    const other = detectEncoding(catalogue, {titleOffsets: pick(songs.titleOffsets), titleSizes: pick(songs.titleSizes)});
-    if (other !== 'utf-8') {
-      const retried = decodeAll(catalogue, songs, other);
-      if (retried.failed < decoded.failed) decoded = retried;
-    }
-  }
-  return {encoding: decoded.encoding, titles: decoded.titles.map(showControls)};
+  const encoding = choice === 'auto' ? detectEncoding(catalogue, songs) : choice;
+  // A title's leading byte order mark is one of its bytes too: kept, not dropped.
+  const decoder = new TextDecoder(encoding, {ignoreBOM: true});
+  const titles = Array.from(songs.titleOffsets, (_, song) => showControls(decoder.decode(titleBytes(catalogue, songs, song))));
+  return {encoding, titles};
 }

@@ -6,6 +6,7 @@ import {csvText} from './csv.js';
 import {saveFile} from './downloads.js';
 import {decodeTitles, detectEncoding, encodings} from './encoding.js';
 import {ShownSongs} from './shown_songs.js';
+import {songsText} from './song_count.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook} from './songbook.js';
 
@@ -18,8 +19,6 @@ const firstTitles = 200;
 // The songs `from` to `to` (file order) of a listing's songs, as the text functions take them.
 const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: numbers.subarray(from, to),
   titleOffsets: titleOffsets.subarray(from, to), titleSizes: titleSizes.subarray(from, to)});
-
-const songCount = (count) => `${count} ${count === 1 ? 'song' : 'songs'}`;
 
 // Runs `step`, measured as `name` (performance.getEntriesByType('measure')): the page
 // benchmark says where the time goes with these.
@@ -46,6 +45,9 @@ export async function startPage(createModule) {
   const downloadListing = element('download-listing');
   const downloadCsv = element('download-csv');
   const printButton = element('print');
+  // What can be saved or printed of a listing, and each button's label while there is none.
+  const saveButtons = [downloadListing, downloadCsv, printButton];
+  const idleLabels = saveButtons.map((button) => button.textContent);
   const songbook = element('songbook');
 
   const shown = new ShownSongs();
@@ -97,7 +99,9 @@ export async function startPage(createModule) {
     status.classList.toggle('failed', failed);
   }
 
-  function nameCatalogue(name, size) {
+  // Names the catalogue whose listing or failure is shown: once its read has ended, so that
+  // what is shown under a name is always that file's.
+  function nameCatalogue({name, size}) {
     shownCatalogue.textContent = size === null ? `Catalogue: ${name}` : `Catalogue: ${name} (${byteCount.format(size)} bytes)`;
   }
 
@@ -108,25 +112,25 @@ export async function startPage(createModule) {
     listingSection.hidden = true;
     matches.textContent = '';
     encodingUsed.textContent = '';
-    for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = true;
-    downloadCsv.textContent = 'Download CSV';
-    printButton.textContent = 'Print songbook';
-    downloadListing.textContent = 'Download listing';
+    for (const [at, button] of saveButtons.entries()) {
+      button.disabled = true;
+      button.textContent = idleLabels[at];
+    }
   }
 
   // The tool's message for a file it cannot read, with the browser's or the module's reason;
   // nothing of the file is kept.
-  function showReadFailure(name, error) {
+  function showReadFailure(opened, error) {
     catalogue = null;
+    nameCatalogue(opened);
     hideListing();
-    showStatus(`${name} cannot be read (${error.message || error.name})`, true);
+    showStatus(`${opened.name} cannot be read (${error.message || error.name})`, true);
   }
 
   // Reads of files chosen one after the other may end out of order: the last chosen wins.
   let lastOpened = 0;
   async function open(name, size, readBytes) {
     const ticket = ++lastOpened;
-    nameCatalogue(name, size);
     performance.clearMeasures();
     const started = performance.now();
     let bytes;
@@ -134,21 +138,20 @@ export async function startPage(createModule) {
       bytes = await readBytes();
       performance.measure('read', {start: started});
     } catch (error) {
-      if (ticket === lastOpened) showReadFailure(name, error);
+      if (ticket === lastOpened) showReadFailure({name, size}, error);
       return;
     }
     if (ticket === lastOpened) showCatalogue({name, size, bytes});
   }
 
   // Lists `opened` for the letter to show: the one chosen, or before the user picks one, the
-  // one with the most songs.
+  // one with the most songs (counted first, a walk that lists nothing).
   function listCatalogue(opened) {
-    const result = core.list(opened.bytes, opened.name, chosenLetter());
-    if (letterPicked || !result.counted) return result;
-    const most = result.counts.indexOf(Math.max(...result.counts));
-    if (core.letters[most] === chosenLetter()) return result;
-    checkLetter(core.letters[most]);
-    return core.list(opened.bytes, opened.name, core.letters[most]);
+    if (!letterPicked) {
+      const {counted, counts} = core.count(opened.bytes);
+      if (counted) checkLetter(core.letters[counts.indexOf(Math.max(...counts))]);
+    }
+    return core.list(opened.bytes, opened.name, chosenLetter());
   }
 
   // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
@@ -159,10 +162,11 @@ export async function startPage(createModule) {
     try {
       result = timed('list', () => listCatalogue(opened));
     } catch (error) {
-      showReadFailure(opened.name, error);
+      showReadFailure(opened, error);
       return;
     }
     catalogue = opened;
+    nameCatalogue(opened);
     const messages = new Uint8Array(result.head.length + result.tail.length);
     messages.set(result.head);
     messages.set(result.tail, result.head.length);
@@ -212,8 +216,8 @@ export async function startPage(createModule) {
     encodingUsed.textContent = songs.titles.length > 0 ? `Titles read as ${encodingName(listing.encoding)}.` : '';
     shown.setSongs(songs);
     listingSection.hidden = false;
-    for (const button of [downloadListing, downloadCsv, printButton]) button.disabled = false;
-    downloadListing.textContent = `Download listing (all ${songCount(songs.titles.length)})`;
+    for (const button of saveButtons) button.disabled = false;
+    downloadListing.textContent = `Download listing (all ${songsText(songs.titles.length)})`;
     timed('table', showSongs);
     // The other titles and what Search compares with are made once the first rows are on
     // screen: from the frame after the one that paints them, so that nothing queued before
@@ -232,8 +236,8 @@ export async function startPage(createModule) {
   function showSongs() {
     table.show(listing.songs, shown.order());
     matches.textContent = `${shown.count} of ${shown.total} songs match`;
-    downloadCsv.textContent = `Download CSV (${songCount(shown.count)})`;
-    printButton.textContent = `Print songbook (${songCount(shown.count)})`;
+    downloadCsv.textContent = `Download CSV (${songsText(shown.count)})`;
+    printButton.textContent = `Print songbook (${songsText(shown.count)})`;
   }
 
   search.addEventListener('input', () => {

@@ -98,8 +98,8 @@ export function searchTexts(numbers, titles) {
 }
 
 // The indexes of the songs whose folded title or number (unpadded; only a query of digits can
-// be part of one) holds the folded `query`; in file order, or in the order of `within` (the indexes to look
-// among, such as the matches of a shorter query).
+// be part of one) holds the folded `query`; in file order, or in the order of `within` (the
+// indexes to look among, such as the matches of a shorter query).
 export function matchingSongs(texts, query, within) {
   const wanted = searchKey(query);
   const matches = [];

@@ -4,8 +4,8 @@
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
 // before the next frame draws the new ones.
 const overscan = 8;
-// The height of a row until the first row drawn is measured: the style's --row-height, 1.75rem
-// at the default 16px font size.
+// The height of a row until the first row drawn is measured: the rows' 1.75rem in page.css, at
+// the default 16px font size.
 const assumedRowHeight = 28;
 
 // The sort orders a column head offers, in the order its clicks go through them.
@@ -23,6 +23,9 @@ export class SongTable {
     this.order = null; // the indexes of the songs shown, in the order shown; null: every song
     this.rowHeight = 0;
     this.wholeSong = -1; // the song whose whole title is shown, wrapped
+    // The row (among those shown) that has the keyboard's focus, or would have it when the
+    // table has focus: one row is in the focus order at a time, through the scroller.
+    this.focusedRow = -1;
     this.drawn = null; // which rows are on screen, to draw them only when that changes
     this.sortButtons = [...table.tHead.querySelectorAll('button[data-key]')];
     for (const button of this.sortButtons) {
@@ -44,10 +47,51 @@ export class SongTable {
     this.body.addEventListener('click', (event) => {
       const row = event.target.closest('tr.song');
       if (!row) return;
-      const song = Number(row.dataset.song);
-      this.wholeSong = this.wholeSong === song ? -1 : song;
-      this.render();
+      this.focusedRow = Number(row.getAttribute('aria-rowindex')) - 2;
+      this.toggleWhole(Number(row.dataset.song));
     });
+    // From the keyboard: the arrows, Home and End move the focus from row to row, Enter or
+    // Space does what a click does. Keys on the column heads' buttons are theirs.
+    scroller.addEventListener('keydown', (event) => {
+      if (!this.songs || (event.target !== scroller && !event.target.closest('tr.song'))) return;
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      const total = this.rowCount();
+      const moves = {ArrowDown: this.focusedRow + 1, ArrowUp: this.focusedRow - 1, Home: 0, End: total - 1};
+      if (event.key in moves) {
+        this.moveFocus(Math.max(0, Math.min(total - 1, moves[event.key])));
+      } else if ((event.key === 'Enter' || event.key === ' ') && event.target !== scroller) {
+        this.toggleWhole(Number(event.target.closest('tr.song').dataset.song));
+      } else {
+        return;
+      }
+      event.preventDefault();
+    });
+  }
+
+  toggleWhole(song) {
+    this.wholeSong = this.wholeSong === song ? -1 : song;
+    this.render();
+  }
+
+  // Gives the focus to the row `row` (among those shown), scrolled into view.
+  moveFocus(row) {
+    if (row < 0) return;
+    this.focusedRow = row;
+    const height = this.rowHeight || assumedRowHeight;
+    const head = this.table.tHead.offsetHeight;
+    // The column heads stay on top of the rows as they scroll.
+    const top = head + row * height;
+    const scroller = this.scroller;
+    if (top - head < scroller.scrollTop) scroller.scrollTop = top - head;
+    else if (top + height > scroller.scrollTop + scroller.clientHeight) scroller.scrollTop = top + height - scroller.clientHeight;
+    this.render();
+    this.focusRow();
+  }
+
+  // Focuses the focused row if it is drawn; else the scroller, where the keys still work.
+  focusRow() {
+    const row = this.body.querySelector(`tr.song[aria-rowindex="${this.focusedRow + 2}"]`);
+    (row ?? this.scroller).focus({preventScroll: true});
   }
 
   // Marks the column head `key` as sorted in `direction`, and no other.
@@ -62,6 +106,7 @@ export class SongTable {
   // Shows `order` (indexes into `songs`, or null for every song in file order) from the top.
   show(songs, order) {
     if (songs !== this.songs) this.wholeSong = -1;
+    this.focusedRow = -1;
     this.songs = songs;
     this.order = order;
     this.table.setAttribute('aria-rowcount', String(this.rowCount() + 1));
@@ -80,6 +125,7 @@ export class SongTable {
     tr.className = song === this.wholeSong ? 'song whole' : 'song';
     tr.dataset.song = String(song);
     tr.setAttribute('aria-rowindex', String(row + 2));
+    tr.tabIndex = -1;
     const number = document.createElement('td');
     number.className = 'number';
     number.textContent = String(this.songs.numbers[song]);
@@ -119,7 +165,10 @@ export class SongTable {
       rows.append(this.songRow(this.order ? this.order[row] : row, row));
     }
     rows.append(this.spacer((total - last) * height));
+    // Rows drawn anew take the focus from the row that had it: it is given back.
+    const hadFocus = this.body.contains(document.activeElement);
     this.body.replaceChildren(rows);
+    if (hadFocus) this.focusRow();
     if (!this.rowHeight && last > first) {
       const measured = this.body.rows[1];
       if (measured.classList.contains('whole')) return;

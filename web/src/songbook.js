@@ -1,6 +1,7 @@
 // The printed songbook: a heading that every printed page repeats (the catalogue's name, the
 // letter and the number of songs), then each song's number and title, in as many columns as
 // the titles leave room for. The print style in page.css lays it out.
+import {songsText} from './song_count.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
@@ -54,7 +55,7 @@ export function songbookColumns(titles, order, numberWidth) {
 }
 
 export function songbookHeading(catalogueName, letter, count) {
-  return `${catalogueName} · Language ${letter} · ${count} ${count === 1 ? 'song' : 'songs'}`;
+  return `${catalogueName} · Language ${letter} · ${songsText(count)}`;
 }
 
 // Fills `element` with the songbook of the songs `order` (indexes into `numbers` and `titles`,

@@ -108,7 +108,20 @@ test('a few titles that tell the encoding, among many ASCII ones past the sample
   const bytes = Array.from({length: 30000}, (_, song) => encode(`Song ${song}`, 'utf-8'));
   for (const [song, title] of [[7, '夜空ノムコウ'], [20001, 'さくら']]) bytes[song] = encode(title, 'shift_jis');
   const {catalogue, songs} = lay(bytes);
+  // The page detects and decodes in two steps: detection alone reads them right, wherever the
+  // catalogue's bytes lie in their buffer.
+  assert.equal(detectEncoding(catalogue, songs), 'shift_jis');
+  for (const shift of [1, 2, 3]) {
+    const buffer = new Uint8Array(catalogue.length + shift);
+    buffer.set(catalogue, shift);
+    assert.equal(detectEncoding(buffer.subarray(shift), songs), 'shift_jis', `shifted by ${shift}`);
+  }
   const {encoding, titles} = decodeTitles(catalogue, songs, 'auto');
   assert.equal(encoding, 'shift_jis');
   assert.deepEqual([titles[7], titles[20001], titles[8]], ['夜空ノムコウ', 'さくら', 'Song 8']);
+  // A few titles that UTF-8 cannot read among many it reads (not ASCII) leave the reading UTF-8.
+  const korean = Array.from({length: 3000}, (_, song) => encode(['사랑해', '밤편지', '벚꽃 엔딩'][song % 3], 'utf-8'));
+  korean[2500] = encode('사랑해', 'euc-kr');
+  const utf8Letter = lay(korean);
+  assert.equal(detectEncoding(utf8Letter.catalogue, utf8Letter.songs), 'utf-8');
 });

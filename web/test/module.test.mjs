@@ -141,6 +141,23 @@ describe('the module lists as the tool does', () => {
     }
   });
 
+  test('counting alone gives the counts a listing gives, on whole, damaged, cut and unknown catalogues', () => {
+    const damaged = new Uint8Array(demo);
+    damaged[recordOffset(demo, editions[0].offset, 20000)] = 3;
+    const last = recordOffset(demo, editions[0].offset, 30533);
+    const unknown = makeCatalogue({count: 30535, offset: 0x25e0}, [{code: codes.E, index: 0, title: 'x'}]);
+    const cases = [['demo', demo], ['damaged', damaged], ['damaged at the first record', Object.assign(new Uint8Array(demo),
+      {[editions[0].offset]: 0})], ['largest', largestCatalogue()], ['cut in the last record', demo.subarray(0, last + 2)],
+    ['cut before the records', demo.subarray(0, 100)], ['unknown', unknown], ['empty', new Uint8Array(0)]];
+    for (const [what, bytes] of cases) {
+      const listed = core.list(bytes, 'x.bin', 'E');
+      assert.deepEqual(core.count(bytes), {counted: listed.counted, counts: listed.counts}, what);
+    }
+    // Counts of the demo are not all zero; a count between listings leaves the next listing whole.
+    assert.ok(core.count(demo).counts.every((count) => count > 0));
+    assertSameAsNative(demo, 'demo-catalogue.bin', 'J');
+  });
+
   test('a catalogue the module has no memory for is not listed', () => {
     failNextAllocation = true;
     assert.throws(() => core.list(demo, 'demo-catalogue.bin', 'E'), {name: 'RangeError', message: 'Cannot allocate memory'});

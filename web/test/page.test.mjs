@@ -167,8 +167,10 @@ for (const engine of tested) {
       encoding: document.getElementById('encoding-used').textContent,
       matches: document.getElementById('matches').textContent,
       saving: ['download-listing', 'download-csv', 'print'].filter((id) => !document.getElementById(id).disabled),
+      labels: ['download-listing', 'download-csv', 'print'].map((id) => document.getElementById(id).textContent),
     }));
-    const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: []};
+    const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: [],
+      labels: ['Download listing', 'Download CSV', 'Print songbook']};
 
     test('the empty page is accessible, its encodings are the one list', async () => {
       assert.deepEqual(await axeViolations(), []);
@@ -208,6 +210,21 @@ for (const engine of tested) {
       }
     });
 
+    test('a letter of ASCII titles with a few in another encoding past the sample reads those right', async () => {
+      // 20,000 K titles, six of them Korean in EUC-KR, none where the sample looks.
+      const korean = [1000, 2000, 3000, 5000, 7000, 11000];
+      const records = Array.from({length: 20000}, (_, index) => ({code: codes.K, index,
+        title: korean.includes(index) ? hex('bbe7b6fbc7d820b1d7b4eb') : `Song ${index}`}));
+      await chooseLetter('K');
+      await chooseFile(catalogueWith(records, codes.E), 'mostly-ascii.bin');
+      assert.match(await statusText(), /^30534 songs \(K\)/);
+      assert.equal(await text('#encoding-used'), 'Titles read as EUC-KR.');
+      await setSearch('그대');
+      assert.equal(await text('#matches'), '6 of 20000 songs match');
+      assert.deepEqual(await shownRows(), korean.map((index) => [String(500001 + index), '사랑해 그대']));
+      await setSearch('');
+    });
+
     test('the demo catalogue: status, counts and rows for several letters', async () => {
       await chooseLetter('C');
       await openDemo();
@@ -231,6 +248,35 @@ for (const engine of tested) {
       assert.deepEqual(await axeViolations(), []);
     });
 
+    test('from the keyboard, the arrows go from song to song and Enter shows a whole title', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const songs = demoSongs('E');
+      const focused = () => page.evaluate(() => {
+        const row = document.activeElement.closest('tr.song');
+        return row ? [row.cells[0].textContent, row.classList.contains('whole')] : document.activeElement.id;
+      });
+      await page.focus('#scroller');
+      await page.keyboard.press('ArrowDown');
+      assert.deepEqual(await focused(), [songs[0][0], false]);
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await focused(), [songs[1][0], true]);
+      assert.deepEqual(await page.$$eval('#songs tr.whole', (rows) => rows.length), 1);
+      await page.keyboard.press(' ');
+      assert.deepEqual(await focused(), [songs[1][0], false]);
+      // Past the rows drawn at first: the focus follows onto rows drawn anew.
+      for (let step = 0; step < 60; step += 1) await page.keyboard.press('ArrowDown');
+      assert.deepEqual(await focused(), [songs[61][0], false]);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await focused(), [songs[61][0], true]);
+      await page.keyboard.press('End');
+      assert.deepEqual(await focused(), [songs.at(-1)[0], false]);
+      await page.keyboard.press('Home');
+      assert.deepEqual(await focused(), [songs[0][0], false]);
+      assert.deepEqual(await axeViolations(), []);
+    });
+
     test('the catalogue shown is named in one place, however it came, and can be chosen again', async () => {
       const named = () => text('#shown-catalogue');
       const inputFiles = () => page.$eval('input[type="file"]', (input) => [input.value, input.files.length]);
@@ -251,6 +297,53 @@ for (const engine of tested) {
       await openDemo();
       assert.equal(await named(), `Catalogue: demo-catalogue.bin (${demo.length.toLocaleString('en')} bytes)`);
       assert.deepEqual(await inputFiles(), ['', 0]);
+    });
+
+    test('a catalogue is named once its read ends, whatever is clicked meanwhile', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const demoName = `Catalogue: demo-catalogue.bin (${demo.length.toLocaleString('en')} bytes)`;
+      const slow = catalogueWith([{code: codes.E, index: 0, title: 'read slowly'}]);
+      // A drop whose read ends only when the test says so.
+      await page.evaluate((content) => {
+        const arrayBuffer = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function () {
+          Blob.prototype.arrayBuffer = arrayBuffer;
+          return new Promise((resolve) => { window.endRead = () => resolve(arrayBuffer.call(this)); });
+        };
+        const dropped = new DataTransfer();
+        dropped.items.add(new File([Uint8Array.from(content)], 'slow.bin'));
+        dispatchEvent(new DragEvent('drop', {dataTransfer: dropped, cancelable: true}));
+      }, [...slow]);
+      await page.waitForFunction(() => window.endRead);
+      assert.equal(await text('#shown-catalogue'), demoName);
+      // Another letter lists the catalogue shown, under its own name.
+      await chooseLetter('J');
+      assert.equal(await text('#shown-catalogue'), demoName);
+      assert.deepEqual((await shownRows())[0], demoSongs('J')[0]);
+      await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; window.endRead(); });
+      await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      assert.equal(await text('#shown-catalogue'), `Catalogue: slow.bin (${slow.length.toLocaleString('en')} bytes)`);
+      await chooseLetter('E');
+      assert.deepEqual(await shownRows(), [['700001', 'read slowly']]);
+    });
+
+    test('the file input shows no name of its own, and the keyboard still reaches it', async () => {
+      // The browser's own control would name the file chosen, or none: only a label shows.
+      const shown = () => page.$eval('#catalogue', (input) => {
+        const box = input.getBoundingClientRect();
+        return {box: box.width <= 1 && box.height <= 1, label: input.labels[0].textContent,
+          labelShown: input.labels[0].getBoundingClientRect().width > 0};
+      });
+      assert.deepEqual(await shown(), {box: true, label: 'Choose a catalogue…', labelShown: true});
+      await page.focus('#demo');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'catalogue');
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: 'named once'}]), 'once.bin');
+      assert.deepEqual(await shown(), {box: true, label: 'Choose a catalogue…', labelShown: true});
+      assert.match(await text('#shown-catalogue'), /^Catalogue: once\.bin /);
     });
 
     test('an unknown, empty or unreadable file shows its message alone', async () => {
