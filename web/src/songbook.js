@@ -9,10 +9,11 @@ const songbookDigitWidth = 0.65;
 const songbookWideWidth = 1;
 const songbookNarrowWidth = 0.6;
 // The width in em of A4's and Letter's printed area at the songbook's font size (A4's is the
-// narrower: 186 mm at 9 pt), the gap between columns, and the gap after the number.
+// narrower: 186 mm at 9 pt), the gap between columns, and the gap after the number (the
+// songbook's style takes the gaps from here).
 const songbookPageWidth = 58;
-const songbookColumnGap = 1.5;
-const songbookNumberGap = 0.5;
+export const songbookColumnGap = 1.5;
+export const songbookNumberGap = 0.5;
 const songbookMostColumns = 3;
 
 // Characters that take a full em: the CJK blocks, Hangul and the full-width forms.
@@ -70,6 +71,8 @@ export function fillSongbook(element, {catalogueName, letter, numbers, titles, o
   const columns = songbookColumns(titles, order, widestNumber * songbookDigitWidth);
   list.style.setProperty('--number-width', `${widestNumber}ch`);
   list.style.setProperty('--column-width', `${columnWidthIn(columns)}em`);
+  list.style.setProperty('--column-gap', `${songbookColumnGap}em`);
+  list.style.setProperty('--number-gap', `${songbookNumberGap}em`);
   for (const song of order) {
     const item = document.createElement('li');
     const number = document.createElement('span');

@@ -14,7 +14,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {engines, launchBrowser} from './browser.mjs';
-import {largestCatalogue, pagePath, scratchFolder} from './support.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue, pagePath, scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();
@@ -23,6 +23,13 @@ const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 // The largest catalogue: a count of five digits in a language's label.
 const largestPath = join(folder, 'largest.bin');
 writeFileSync(largestPath, largestCatalogue());
+// A damaged catalogue with a long name: 40 songs of E, then a record too short to be one, so
+// that the status takes two lines (the count, and where the damage is).
+const damagedPath = join(folder, 'living-room-karaoke-catalogue-v2.bin');
+writeFileSync(damagedPath, makeCatalogue(editions[0], [
+  ...Array.from({length: 40}, (_, index) => ({code: codes.E, index, title: `song ${index}`})),
+  {code: codes.E, index: 40, title: '', length: 2},
+]));
 
 const screens = [
   {name: 'a 1100 x 900 window', viewport: {width: 1100, height: 900}, firstRows: 10},
@@ -111,6 +118,14 @@ function numberColumn() {
   return {inside, sixDigits, fits};
 }
 
+// The windows where the controls leave the least room, each at 200 % and at 100 %.
+const lowScreens = [
+  {name: 'a 1100 x 900 window at 200 %', viewport: {width: 550, height: 450, deviceScaleFactor: 2}},
+  {name: 'a 1280 x 800 window at 200 %', viewport: {width: 640, height: 400, deviceScaleFactor: 2}},
+  {name: 'a 550 x 450 window', viewport: {width: 550, height: 450}},
+  {name: 'a 640 x 400 window', viewport: {width: 640, height: 400}},
+];
+
 for (const engine of tested) {
   describe(`the layout in ${engine}`, () => {
     let browser;
@@ -138,12 +153,40 @@ for (const engine of tested) {
           assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
           assert.equal(fits, true, 'every number and the column head fit');
           const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          // Each row as high as the table assumes until it has measured one: 1.75rem.
+          assert.equal(await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height), 28);
           // The listing as wide as the controls above it, not squeezed beside its heading.
           const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
             document.querySelector('.controls').getBoundingClientRect().width]);
           assert.ok(widths[0] >= widths[1] - 1, `the listing ${widths[0]} px wide, the controls ${widths[1]} px`);
           assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
             `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
+        } finally {
+          await page.close();
+        }
+      });
+    }
+
+    for (const screen of lowScreens) {
+      test(`on ${screen.name}: a damaged catalogue's two-line status leaves two rows in view`, async () => {
+        const page = await openPage(browser, screen.viewport);
+        try {
+          await page.click('input[name="language"][value="E"]');
+          await (await page.$('input[type="file"]')).uploadFile(damagedPath);
+          await page.waitForFunction(() => /damaged at/.test(document.querySelector('[role="status"]').textContent));
+          await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
+          await page.evaluate(() => scrollTo(0, 0));
+          // The status's lines on screen, each a distinct top among its text's boxes.
+          const statusLines = await page.evaluate(() => {
+            const range = document.createRange();
+            range.selectNodeContents(document.querySelector('#status'));
+            return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+          });
+          assert.equal(statusLines, 2);
+          assert.deepEqual(await page.evaluate(overlaps), []);
+          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          assert.ok(bottoms[1] <= screen.viewport.height,
+            `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
         } finally {
           await page.close();
         }
@@ -169,6 +212,41 @@ for (const engine of tested) {
           const violations = await page.evaluate(async () => (await axe.run()).violations.map((violation) =>
             `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
           assert.deepEqual(violations, []);
+        } finally {
+          await browser.close();
+        }
+      });
+
+      // The catalogue's file input hidden behind a label styled as a button.
+      test('the file button looks like the other buttons, and shows the focus ring the input has', async (context) => {
+        const browser = await launchBrowser(engine, {colorScheme: scheme});
+        try {
+          const page = await openPage(browser, {width: 1100, height: 900});
+          if (!await page.$('.file-button')) {
+            context.skip('the page has a plain file input');
+            return;
+          }
+          const look = (selector) => page.$eval(selector, (element) => {
+            const style = getComputedStyle(element);
+            return {background: style.backgroundColor, color: style.color, border: style.border, radius: style.borderRadius,
+              padding: style.padding, font: `${style.fontSize} ${style.fontWeight}`, outline: style.outlineStyle};
+          });
+          assert.deepEqual(await look('.file-button'), await look('#demo'));
+          // Reached by the keyboard: the ring on the label, in the accent colour.
+          while (!await page.evaluate(() => document.activeElement.id === 'catalogue')) await page.keyboard.press('Tab');
+          const ring = await page.$eval('.file-button', (element) => ({style: getComputedStyle(element).outlineStyle,
+            colour: getComputedStyle(element).outlineColor,
+            accent: getComputedStyle(document.querySelector('#demo'), null).getPropertyValue('--accent').trim()}));
+          assert.equal(ring.style, 'solid');
+          const accent = await page.evaluate((hex) => {
+            const probe = document.createElement('span');
+            probe.style.color = hex;
+            document.body.append(probe);
+            const colour = getComputedStyle(probe).color;
+            probe.remove();
+            return colour;
+          }, ring.accent);
+          assert.equal(ring.colour, accent);
         } finally {
           await browser.close();
         }

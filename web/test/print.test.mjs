@@ -11,6 +11,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {engines, launchBrowser} from './browser.mjs';
+import {songbookColumnGap, songbookNumberGap} from '../src/songbook.js';
 import {codes, editions, makeCatalogue, pagePath, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
@@ -63,7 +64,7 @@ const squeeze = (text) => text.normalize('NFKC').replace(/\s+/g, '');
 // A printed page read back: its heading (the words of its first line), its footer (the
 // words in the bottom margin), and its songs column by column, each {number, words}. A song's
 // words are those right of its number's column, from its number's line down to the next number.
-function readPage({height, words}) {
+function readPage({width, height, words}) {
   const top = Math.min(...words.map((word) => word.yMin));
   const bottom = height - 40; // in the bottom margin: 14 mm is 40 pt
   const heading = words.filter((word) => word.yMin < top + 3);
@@ -88,7 +89,7 @@ function readPage({height, words}) {
     owner.words.push(word);
   }
   const columnStarts = columnEnds.map((end, column) => Math.min(...numbers.filter((word) => columnEnding(word) === column).map((word) => word.xMin)));
-  return {heading: lineOf(heading), footer: lineOf(footer), songs, columnEnds, columnStarts};
+  return {width, heading: lineOf(heading), footer: lineOf(footer), songs, columnEnds, columnStarts};
 }
 
 for (const engine of tested) {
@@ -121,6 +122,14 @@ for (const engine of tested) {
       writeFileSync(path, await page.pdf({format, timeout: 0}));
       return path;
     }
+
+    // First, before any catalogue is chosen.
+    test('with no catalogue listed, the page prints as itself', async () => {
+      const text = execFileSync('pdftotext', [await printed('A4'), '-']).toString('utf8');
+      assert.match(text, /songlist/);
+      assert.match(text, /Try the demo catalogue/);
+      assert.match(text, /Title encoding/);
+    });
 
     test('1500 short titles print in columns on half the pages of one column or fewer, A4 and Letter', async () => {
       const {bytes, songs} = songbookCatalogue(1500);
@@ -180,6 +189,19 @@ for (const engine of tested) {
         await chooseFile(bytes, 'columns.bin', 'E');
         const pages = pdfWords(await printed('A4')).map(readPage);
         assert.equal(pages[0].columnEnds.length, columns, titles);
+        // The gaps printed are those the column count was worked out with, in em of 9 pt: after
+        // each number, and between the columns, which share A4's width less its 12 mm margins.
+        const {columnEnds, songs: firstSongs} = pages[0];
+        for (const song of firstSongs) {
+          const gap = song.words[0].xMin - columnEnds[song.column];
+          assert.ok(Math.abs(gap - songbookNumberGap * 9) < 0.75, `${titles}: ${gap} pt after ${song.number}`);
+        }
+        if (columns > 1) {
+          const pitch = (columnEnds.at(-1) - columnEnds[0]) / (columns - 1);
+          // Each column and a gap: (width + gap) / columns.
+          const columnGap = columns * pitch - (pages[0].width - 2 * 12 * 72 / 25.4);
+          assert.ok(Math.abs(columnGap - songbookColumnGap * 9) < 1, `${titles}: ${columnGap} pt between columns`);
+        }
         assert.deepEqual(pages.flatMap((read) => read.songs).map((song) => squeeze(lineOf(song.words))),
           songs.map(([, title]) => squeeze(title)), titles);
       }
