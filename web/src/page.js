@@ -8,7 +8,7 @@ import {decodeTitles, detectEncoding, encodings} from './encoding.js';
 import {ShownSongs} from './shown_songs.js';
 import {songsText} from './song_count.js';
 import {SongTable} from './song_table.js';
-import {fillSongbook} from './songbook.js';
+import {fillSongbook, songbookHeading} from './songbook.js';
 
 const utf8 = new TextDecoder();
 const byteCount = new Intl.NumberFormat('en');
@@ -272,7 +272,9 @@ export async function startPage(createModule) {
   });
 
   // The songbook is made for printing only: by the Print button, or before the browser's own
-  // print (Ctrl+P), and emptied after.
+  // print (Ctrl+P), and emptied after. While it prints, the document's title is its heading,
+  // which a browser that prints its own header (Firefox, with no page margin boxes) shows there.
+  const pageTitle = document.title;
   function fillForPrint() {
     if (!listing) {
       songbook.replaceChildren();
@@ -280,11 +282,16 @@ export async function startPage(createModule) {
     }
     decodeEveryTitle();
     const {numbers, titles} = listing.songs;
-    fillSongbook(songbook, {catalogueName: catalogue.name, letter: listing.letter, numbers, titles, order: order()});
+    const chosen = order();
+    fillSongbook(songbook, {catalogueName: catalogue.name, letter: listing.letter, numbers, titles, order: chosen});
+    document.title = songbookHeading(catalogue.name, listing.letter, chosen.length);
   }
   printButton.addEventListener('click', () => print());
   addEventListener('beforeprint', fillForPrint);
-  addEventListener('afterprint', () => songbook.replaceChildren());
+  addEventListener('afterprint', () => {
+    songbook.replaceChildren();
+    document.title = pageTitle;
+  });
 
   document.documentElement.dataset.ready = 'true';
 }

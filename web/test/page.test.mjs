@@ -540,8 +540,11 @@ for (const engine of tested) {
         [item.querySelector('.number').textContent, item.querySelector('.title').textContent]));
       assert.deepEqual(songbook, shown);
       assert.match(await text('#songbook'), /sorting\.bin/);
+      // While it prints, the title names it, for a browser that prints the title as its header.
+      assert.equal(await page.evaluate(() => document.title), 'sorting.bin · Language E · 3 songs');
       await page.evaluate(() => dispatchEvent(new Event('afterprint')));
       assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
+      assert.match(await page.evaluate(() => document.title), /^songlist: /);
       // One song: the labels say so.
       await setSearch('zebra');
       assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (1 song)', 'Print songbook (1 song)']);
