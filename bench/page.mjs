@@ -167,9 +167,10 @@ console.log('Where the time of choosing the file goes, as the page measures its 
 console.log('');
 console.log('| step | median ms, `E` chosen | median ms, first load |');
 console.log('|---|---|---|');
+// A step that one of the two does not take (a letter already chosen needs no count) shows as –.
+const stepMedian = (times) => (times ? median(times).toFixed(1) : '–');
 for (const name of new Set([...Object.keys(firstSteps), ...Object.keys(steps)])) {
-  const times = steps[name] ?? [NaN];
-  console.log(`| ${name} | ${median(times).toFixed(1)} | ${median(firstSteps[name] ?? [NaN]).toFixed(1)} |`);
+  console.log(`| ${name} | ${stepMedian(steps[name])} | ${stepMedian(firstSteps[name])} |`);
 }
 const rest = (total, measured) => (median(total) -
   ['read', 'count', 'list', 'detect', 'decode', 'table'].reduce((sum, name) => sum + median(measured[name] ?? [0]), 0)).toFixed(1);
