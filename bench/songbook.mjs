@@ -1,7 +1,9 @@
 // The printed songbook in headless Chromium and Firefox: the pages that 1500 short titles take
 // on A4 and on Letter, and for 20,000 songs the time to print: filling the songbook (the
 // page's beforeprint) and the whole print to PDF (filling, laying out the pages and writing
-// them), as the browser does before its print preview shows. Needs the web build and `npm ci`
+// them), as the browser does before its print preview shows. Chromium's PDF is timed untagged
+// too: puppeteer asks for a tagged one (with the document's structure for assistive software),
+// whose making takes Chromium longer than the rest. Needs the web build and `npm ci`
 // in web/ (see the README, "In the browser").
 //
 //   node bench/songbook.mjs        RUNS=5 ENGINES=chromium node bench/songbook.mjs
@@ -42,8 +44,8 @@ const pagesOf = (pdf) => {
 
 const short = catalogueOf(1500);
 const large = catalogueOf(20000);
-console.log('| engine | 1500 short titles, A4 pages | Letter pages | 20,000 songs: fill ms | print to PDF ms | pages (A4) |');
-console.log('|---|---|---|---|---|---|');
+console.log('| engine | 1500 short titles, A4 pages | Letter pages | 20,000 songs: fill ms | print to PDF ms | untagged ms | pages (A4) |');
+console.log('|---|---|---|---|---|---|---|');
 for (const engine of tested) {
   const {browser, close} = await launchBrowser(engine);
   try {
@@ -62,6 +64,7 @@ for (const engine of tested) {
     await open(large, 20000);
     const fills = [];
     const prints = [];
+    const untagged = [];
     let pages = 0;
     for (let run = 0; run < runs; run += 1) {
       fills.push(await page.evaluate(() => {
@@ -75,8 +78,14 @@ for (const engine of tested) {
       const pdf = await page.pdf({format: 'A4', timeout: 0});
       prints.push(performance.now() - began);
       pages = pagesOf(pdf);
+      if (engine === 'chromium') {
+        const start = performance.now();
+        await page.pdf({format: 'A4', timeout: 0, tagged: false});
+        untagged.push(performance.now() - start);
+      }
     }
-    console.log(`| ${engine} ${await browser.version()} | ${a4} | ${letter} | ${median(fills).toFixed(0)} | ${median(prints).toFixed(0)} | ${pages} |`);
+    const untaggedMs = untagged.length ? median(untagged).toFixed(0) : '-';
+    console.log(`| ${engine} ${await browser.version()} | ${a4} | ${letter} | ${median(fills).toFixed(0)} | ${median(prints).toFixed(0)} | ${untaggedMs} | ${pages} |`);
   } finally {
     await close();
   }

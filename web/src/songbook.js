@@ -5,16 +5,16 @@ import {songsText} from './song_count.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
-const songbookDigitWidth = 0.65;
-const songbookWideWidth = 1;
-const songbookNarrowWidth = 0.6;
+const digitWidth = 0.65;
+const wideWidth = 1;
+const narrowWidth = 0.6;
 // The width in em of A4's and Letter's printed area at the songbook's font size (A4's is the
 // narrower: 186 mm at 9 pt), the gap between columns, and the gap after the number (the
 // songbook's style takes the gaps from here).
-const songbookPageWidth = 58;
+const pageWidth = 58;
 export const songbookColumnGap = 1.5;
 export const songbookNumberGap = 0.5;
-const songbookMostColumns = 3;
+const mostColumns = 3;
 
 // Characters that take a full em: the CJK blocks, Hangul and the full-width forms.
 function isWideCharacter(codePoint) {
@@ -26,23 +26,23 @@ function isWideCharacter(codePoint) {
 
 function estimatedTitleWidth(title) {
   let width = 0;
-  for (const character of title) width += isWideCharacter(character.codePointAt(0)) ? songbookWideWidth : songbookNarrowWidth;
+  for (const character of title) width += isWideCharacter(character.codePointAt(0)) ? wideWidth : narrowWidth;
   return width;
 }
 
 // The width in em of each of `columns` columns across the page.
 function columnWidthIn(columns) {
-  return Math.floor((songbookPageWidth - (columns - 1) * songbookColumnGap) / columns);
+  return Math.floor((pageWidth - (columns - 1) * songbookColumnGap) / columns);
 }
 
 // The number of columns that prints the songs on the fewest lines down the page: more columns
 // hold more songs side by side, but wrap the long titles onto more lines.
-export function songbookColumns(titles, order, numberWidth) {
+function songbookColumns(titles, order, numberWidth) {
   const widths = new Float64Array(order.length);
   for (let at = 0; at < order.length; at += 1) widths[at] = estimatedTitleWidth(titles[order[at]]);
   let best = 1;
   let fewestLines = Infinity;
-  for (let columns = 1; columns <= songbookMostColumns; columns += 1) {
+  for (let columns = 1; columns <= mostColumns; columns += 1) {
     const room = columnWidthIn(columns) - numberWidth - songbookNumberGap;
     let lines = 0;
     for (const width of widths) lines += Math.max(1, Math.ceil(width / room));
@@ -68,7 +68,7 @@ export function fillSongbook(element, {catalogueName, letter, numbers, titles, o
   list.className = 'songbook-songs';
   const widestNumber = order.reduce((widest, song) => Math.max(widest, String(numbers[song]).length), 1);
   // The narrowest column that fits `columns` across A4 and Letter; a wider page fits more.
-  const columns = songbookColumns(titles, order, widestNumber * songbookDigitWidth);
+  const columns = songbookColumns(titles, order, widestNumber * digitWidth);
   list.style.setProperty('--number-width', `${widestNumber}ch`);
   list.style.setProperty('--column-width', `${columnWidthIn(columns)}em`);
   list.style.setProperty('--column-gap', `${songbookColumnGap}em`);

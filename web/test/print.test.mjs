@@ -236,11 +236,13 @@ for (const engine of tested) {
         await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
         const path = join(folder, `dark-${engine}.pdf`);
         writeFileSync(path, await page.pdf({format: 'A4', printBackground: true}));
-        // The first page's mean lightness (0 black, 1 white), and the darkest text's.
-        execFileSync('pdftoppm', ['-f', '1', '-singlefile', '-r', '30', '-gray', '-png', path, join(folder, `dark-${engine}`)]);
-        const image = join(folder, `dark-${engine}.png`);
-        const [mean, darkest] = execFileSync('convert', [image, '-format', '%[fx:mean] %[fx:minima]', 'info:'])
-          .toString().split(' ').map(Number);
+        // The first page's mean lightness (0 black, 1 white), and the darkest text's, from its
+        // grey image (a binary PGM: a three-line header, then a byte a pixel).
+        const image = execFileSync('pdftoppm', ['-f', '1', '-singlefile', '-r', '30', '-gray', path]);
+        const header = image.subarray(0, 20).toString('latin1').match(/^P5\s+\d+\s+\d+\s+255\s/)[0];
+        const pixels = image.subarray(header.length);
+        const mean = pixels.reduce((sum, pixel) => sum + pixel, 0) / pixels.length / 255;
+        const darkest = pixels.reduce((least, pixel) => Math.min(least, pixel), 255) / 255;
         assert.ok(mean > 0.8, `mean lightness ${mean}`);
         assert.ok(darkest < 0.2, `darkest ${darkest}`);
       } finally {
