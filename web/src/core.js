@@ -80,13 +80,19 @@ export async function loadCore(createModule, options = {}) {
     const letterByte = utf8.encode(letter)[0] ?? 0;
     const status = withCatalogue(catalogue, nameBytes, (input, size, namePointer) =>
       module._songlist_list(input, size, namePointer, nameBytes.length, letterByte));
-    const head = bytesAt(module._songlist_head(), module._songlist_head_size());
-    const lines = bytesAt(module._songlist_lines(), module._songlist_lines_size());
-    const tail = bytesAt(module._songlist_tail(), module._songlist_tail_size());
-    const output = new Uint8Array(head.length + lines.length + tail.length);
-    output.set(head);
-    output.set(lines, head.length);
-    output.set(tail, head.length + lines.length);
+    // Copied out of the module's memory once, into `output`; the three parts are views of it.
+    const headSize = module._songlist_head_size();
+    const linesSize = module._songlist_lines_size();
+    const tailSize = module._songlist_tail_size();
+    const output = new Uint8Array(headSize + linesSize + tailSize);
+    output.set(module.HEAPU8.subarray(module._songlist_head(), module._songlist_head() + headSize));
+    output.set(module.HEAPU8.subarray(module._songlist_lines(), module._songlist_lines() + linesSize),
+      headSize);
+    output.set(module.HEAPU8.subarray(module._songlist_tail(), module._songlist_tail() + tailSize),
+      headSize + linesSize);
+    const head = output.subarray(0, headSize);
+    const lines = output.subarray(headSize, headSize + linesSize);
+    const tail = output.subarray(headSize + linesSize);
     return {status, head, lines, tail, output, ...lastCounts(), songs: listedSongs()};
   }
 
