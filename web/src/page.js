@@ -167,10 +167,9 @@ export async function startPage(createModule) {
     }
     catalogue = opened;
     nameCatalogue(opened);
-    const messages = new Uint8Array(result.head.length + result.tail.length);
-    messages.set(result.head);
-    messages.set(result.tail, result.head.length);
-    showStatus(utf8.decode(messages).replace(/\n$/, ''), result.status !== 0);
+    // Each part is whole lines, so they decode apart as they would joined.
+    showStatus((utf8.decode(result.head) + utf8.decode(result.tail)).replace(/\n$/, ''),
+      result.status !== 0);
     // Without a summary line (an unknown or empty file) the message stands alone.
     if (!result.counted) {
       hideListing();
