@@ -100,6 +100,8 @@ mark(0xff61, 0xff9f, 'halfwidthKana');
 mark(0xfffd, 0xfffd, 'replacement');
 for (const common of commonHanzi + commonHangul) mark(common.charCodeAt(0), common.charCodeAt(0), 'common');
 
+// Throws on any byte sequence that is not UTF-8: it tells UTF-8 titles from others.
+const strictUtf8 = new TextDecoder('utf-8', {fatal: true});
 const isAsciiLetter = (code) => (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
 
 // The bytes a character (not ASCII) takes in `encoding`, near enough for weighing a reading
@@ -208,7 +210,6 @@ function anyHighByte({bytes, words}, start, end) {
 // that is not ASCII (as many titles and bytes as the sample's bounds allow); those visited;
 // and how many of the failing titles' bytes are not ASCII.
 function utf8Failures(catalogue, songs) {
-  const utf8 = new TextDecoder('utf-8', {fatal: true});
   const visited = [];
   const failing = [];
   let size = 0;
@@ -224,7 +225,7 @@ function utf8Failures(catalogue, songs) {
     visited.push(song);
     size += title.length + 1;
     try {
-      utf8.decode(title);
+      strictUtf8.decode(title);
     } catch {
       failing.push(song);
       nonAscii += high;
@@ -255,7 +256,7 @@ function bestLegacy(bytes, nonAscii) {
 export function detectEncoding(catalogue, songs) {
   const {bytes, nonAscii} = sample(catalogue, songs);
   try {
-    if (nonAscii > 0) new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+    if (nonAscii > 0) strictUtf8.decode(bytes);
   } catch {
     return bestLegacy(bytes, nonAscii);
   }
