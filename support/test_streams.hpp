@@ -29,7 +29,7 @@ class TestSource final : public ByteSource {
 
   ReadResult read_some(std::span<unsigned char> into) override {
     ++reads_;
-    if (bytes_.delivered() >= fail_after_) {
+    if (delivered() >= fail_after_) {
       return {0, error_};
     }
     const ReadResult result =
