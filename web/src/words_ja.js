@@ -5,8 +5,8 @@ export const japanese = {
   promise: 'すべてこのページの中で行われます。カタログはここで読み込まれ、お使いの端末の外に出ることはありません。',
   firstHeading: '曲カタログを開く',
   dropHere: 'カタログのファイルを選択するか、ここにドロップしてください。',
-  demoQuestion: 'カタログが手元にない場合は',
-  tryDemo: 'デモのカタログを試す',
+  demoQuestion: 'カタログが手元にありませんか？',
+  tryDemo: 'デモ用のカタログを試す',
   pageLanguage: '表示言語',
 
   controlsHeading: 'カタログと設定',
