@@ -3,6 +3,7 @@
 // lines and the tail, and each song listed handed over with where its title is.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -35,15 +36,23 @@ struct PageRun {
   std::vector<support::KeptSong> songs;
 };
 
-PageRun run_in_memory(ByteSource& source, const std::string& path, char letter) {
+// Where the page's run may be made to fail: how many bytes the sinks of the head, the lines and
+// the tail take before a write fails, and the song that the song sink refuses.
+struct Failures {
+  std::array<std::size_t, 3> parts_fail_after = {support::never, support::never, support::never};
+  std::size_t refuse_from = support::never;
+};
+
+PageRun run_in_memory(ByteSource& source, const std::string& path, char letter,
+                      const Failures& failures = {}) {
   const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
-  TestSink head_sink;
-  TestSink lines_sink;
-  TestSink tail_sink;
+  TestSink head_sink(failures.parts_fail_after[0]);
+  TestSink lines_sink(failures.parts_fail_after[1]);
+  TestSink tail_sink(failures.parts_fail_after[2]);
   OutputBuffer head(head_sink);
   OutputBuffer lines(lines_sink);
   OutputBuffer tail(tail_sink);
-  KeptSongs songs;
+  KeptSongs songs(failures.refuse_from);
   const int status =
       list_catalogue_from(source, path, letter, {head, lines, tail}, *stream_buffer, songs);
   return {status, head_sink.text(), lines_sink.text(), tail_sink.text(), songs.songs()};
@@ -159,35 +168,20 @@ TEST(PageRun, WhatDoesNotArriveMakesItFail) {
   const auto songs = testing::songs_of_every_language(edition);
   std::string bytes = testing::build_catalogue(edition, songs).bytes();
   bytes.resize(bytes.size() - 1);  // damaged in its last record: a message in the tail too
-  for (int failing = 0; failing < 3; ++failing) {
+  for (std::size_t failing = 0; failing < 3; ++failing) {
     SCOPED_TRACE("part " + std::to_string(failing) + " fails");
-    const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
-    TestSink sinks[] = {TestSink(failing == 0 ? 0 : support::never),
-                        TestSink(failing == 1 ? 0 : support::never),
-                        TestSink(failing == 2 ? 0 : support::never)};
-    OutputBuffer head(sinks[0]);
-    OutputBuffer lines(sinks[1]);
-    OutputBuffer tail(sinks[2]);
-    KeptSongs kept;
+    Failures failures;
+    failures.parts_fail_after[failing] = 0;
     testing::TestSource source(bytes);
-    EXPECT_EQ(list_catalogue_from(source, "c.bin", 'E', {head, lines, tail}, *stream_buffer, kept),
-              1);
+    EXPECT_EQ(run_in_memory(source, "c.bin", 'E', failures).status, 1);
   }
   testing::TestSource source(bytes);
-  const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
-  TestSink head_sink;
-  TestSink lines_sink;
-  TestSink tail_sink;
-  OutputBuffer head(head_sink);
-  OutputBuffer lines(lines_sink);
-  OutputBuffer tail(tail_sink);
-  KeptSongs refusing(5);
-  EXPECT_EQ(
-      list_catalogue_from(source, "c.bin", 'E', {head, lines, tail}, *stream_buffer, refusing), 1);
-  EXPECT_EQ(head_sink.text(), testing::expected_summary(edition, 'E'));
-  EXPECT_EQ(refusing.songs().size(), 5U);
-  EXPECT_SAME_BYTES(lines_sink.text(), lines_of(refusing.songs(), bytes));
-  EXPECT_EQ(tail_sink.text(), "");
+  const PageRun refused = run_in_memory(source, "c.bin", 'E', {.refuse_from = 5});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.head, testing::expected_summary(edition, 'E'));
+  EXPECT_EQ(refused.songs.size(), 5U);
+  EXPECT_SAME_BYTES(refused.lines, lines_of(refused.songs, bytes));
+  EXPECT_EQ(refused.tail, "");
 }
 
 }  // namespace
