@@ -178,8 +178,9 @@ TEST(ListedSongs, TheSinkTakesTheSongOfEveryLine) {
 
     std::string from_songs;
     for (const support::KeptSong& song : songs.songs()) {
-      from_songs += testing::listing_line(static_cast<std::int32_t>(song.number),
-                                          bytes.substr(song.title_offset, song.title_size));
+      from_songs += testing::listing_line(
+          static_cast<std::int32_t>(song.number),
+          bytes.substr(static_cast<std::size_t>(song.title_offset), song.title_size));
     }
     EXPECT_SAME_BYTES(from_songs, listed.output);
     EXPECT_EQ(songs.songs().size(), letter == 'K' ? 0U : letter == 'C' ? 1000U : 2000U);

@@ -62,8 +62,9 @@ PageRun run_in_memory(ByteSource& source, const std::string& path, char letter,
 std::string lines_of(const std::vector<support::KeptSong>& songs, const std::string& bytes) {
   std::string lines;
   for (const support::KeptSong& song : songs) {
-    lines += testing::listing_line(static_cast<std::int32_t>(song.number),
-                                   bytes.substr(song.title_offset, song.title_size));
+    lines += testing::listing_line(
+        static_cast<std::int32_t>(song.number),
+        bytes.substr(static_cast<std::size_t>(song.title_offset), song.title_size));
   }
   return lines;
 }
