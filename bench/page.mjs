@@ -1,6 +1,7 @@
 // The page's speed on the largest catalogue (30926 records of 255 bytes, all E), in headless
 // Chromium: from choosing the file to the first rows on screen, and from a keystroke in Search
-// to the rows updated on screen; then where the time of the first goes: the page's own
+// to the rows updated on screen; from a click on another letter of a large catalogue of every
+// letter to its rows on screen; then where the time of the first goes: the page's own
 // measures of each step, and detection, decoding and folding timed apart in node (the same
 // engine, V8). Needs the web build and `npm ci` in web/ (see the README, "In the browser").
 //
@@ -15,13 +16,18 @@ import {loadCore} from '../web/src/core.js';
 import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
 import {matchingSongs, searchTexts} from '../web/src/search.js';
 import {launchBrowser} from '../web/test/browser.mjs';
-import {largestCatalogue, modulePath, pagePath} from '../web/test/support.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue, modulePath, pagePath} from '../web/test/support.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const folder = mkdtempSync(join(tmpdir(), 'songlist-bench-'));
 const file = join(folder, 'largest.cat');
 const catalogue = largestCatalogue();
 writeFileSync(file, catalogue);
+// A catalogue as large, of every letter in turn: about 3900 songs a letter.
+const mixedFile = join(folder, 'mixed.cat');
+const letterCodes = Object.values(codes);
+writeFileSync(mixedFile, makeCatalogue(editions[1], Array.from({length: editions[1].count}, (_, index) =>
+  ({code: letterCodes[index % letterCodes.length], index, title: String.fromCharCode(97 + (index % 26)).repeat(251)}))));
 
 const {browser, close} = await launchBrowser('chromium');
 const page = await browser.newPage();
@@ -30,7 +36,7 @@ const pageUrl = pathToFileURL(pagePath).href;
 
 // Resolves, in the page, with the milliseconds from `start` (an event on `target`, seen before
 // the page's own handlers) to the first frame painted after the rows changed to what `done`
-// wants.
+// (a function, or its source) wants.
 function armTimer(target, start, done) {
   return page.evaluate((targetSelector, eventName, doneSource) => {
     const isDone = new Function(`return (${doneSource})`)();
@@ -49,7 +55,7 @@ function armTimer(target, start, done) {
       });
       observer.observe(rows, {childList: true});
     });
-  }, target, start, done.toString());
+  }, target, start, typeof done === 'string' ? done : done.toString());
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -123,6 +129,22 @@ for (let run = 0; run < runs + 1; run += 1) {
     matched[kind] = await page.$eval('#matches', (element) => element.textContent);
   }
 }
+
+// A letter switch: the catalogue of every letter open, a click on another letter; no search.
+await page.$eval('#search', (search) => { search.value = ''; search.dispatchEvent(new Event('input')); });
+await (await page.$('input[type="file"]')).uploadFile(mixedFile);
+await page.waitForFunction(() => document.querySelector('[role="status"]').textContent.startsWith('30926 songs (E)'));
+const switches = [];
+const switchLetters = ['J', 'K', 'C', 'E'];
+for (let run = 0; run < runs + 1; run += 1) {
+  const letter = switchLetters[run % switchLetters.length];
+  await new Promise((resolve) => setTimeout(resolve, 100)); // the steps left for after the paint
+  await armTimer('html', 'click', `() => document.querySelector('[role="status"]').textContent.startsWith('30926 songs (${letter})')`);
+  await page.click(`input[name="language"][value="${letter}"]`);
+  const took = await page.evaluate(() => window.benchResult);
+  if (run > 0) switches.push(took);
+}
+const switchedSongs = await page.$eval('#matches', (element) => element.textContent);
 await close();
 rmSync(folder, {recursive: true, force: true});
 
@@ -162,6 +184,7 @@ console.log(row(`a keystroke that narrows: \`qq\` (${matched.narrowing})`, keyst
 console.log(row(`Backspace that widens again: \`q\` (${matched.widening})`, keystrokes.widening));
 console.log(row(`Backspace that clears the search (${matched.cleared})`, keystrokes.cleared));
 console.log(row(`a digit: \`7\` (${matched.digit})`, keystrokes.digit));
+console.log(row(`another letter of a catalogue of every letter (${switchedSongs})`, switches));
 console.log('');
 console.log('Where the time of choosing the file goes, as the page measures its steps:');
 console.log('');
