@@ -79,4 +79,3 @@ export async function launchBrowser(engine, {colorScheme} = {}) {
   };
 }
 
-export const launchChromium = () => launchBrowser('chromium');
