@@ -16,8 +16,9 @@ import {loadCore} from '../web/src/core.js';
 import {withTemporarySessions} from '../web/src/temporary_sessions.js';
 import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
 import {matchingSongs, searchTexts} from '../web/src/search.js';
-import {launchBrowser} from '../web/test/browser.mjs';
-import {codes, editions, largestCatalogue, makeCatalogue, modulePath, pagePath} from '../web/test/support.mjs';
+import {launchBrowser} from '../web/support/browsers.mjs';
+import {modulePath, pagePath} from '../web/support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue} from '../web/support/catalogues.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const folder = mkdtempSync(join(tmpdir(), 'songlist-bench-'));

@@ -9,9 +9,9 @@ import {join} from 'node:path';
 import {bundleModules} from '../web/bundle.mjs';
 import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
 import {matchingSongs, searchTexts} from '../web/src/search.js';
-import {launchBrowser} from '../web/test/browser.mjs';
-import {encode, lay} from '../web/test/corpus.mjs';
-import {repository} from '../web/test/support.mjs';
+import {launchBrowser} from '../web/support/browsers.mjs';
+import {encode, lay} from '../web/support/title_corpus.mjs';
+import {repository} from '../web/support/builds.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const count = 30926;

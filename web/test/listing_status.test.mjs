@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {listingStatus, readFailure} from '../src/listing_status.js';
-import {codes, editions, listingSongs, makeCatalogue, recordOffset, runNative, scratchFolder} from './support.mjs';
+import {codes, editions, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 const encoder = new TextEncoder();

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
 import {PageModel, firstTitles, letterToList} from '../src/page_model.js';
-import {encode, lay} from './corpus.mjs';
+import {encode, lay} from '../support/title_corpus.mjs';
 
 const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
 const bases = {C: 600001, E: 700001, F: 200001, J: 400001, K: 500001, S: 300001, V: 800001, 5: 100001};
