@@ -9,7 +9,6 @@ import {PageModel} from './page_model.js';
 import {songsText} from './song_count.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook, songbookHeading} from './songbook.js';
-import {withTemporarySessions} from './temporary_sessions.js';
 import {timed} from './timed.js';
 
 const byteCount = new Intl.NumberFormat('en');
@@ -18,7 +17,7 @@ const byteCount = new Intl.NumberFormat('en');
 const afterPaint = (step) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(step)));
 
 export async function startPage(createModule) {
-  const core = withTemporarySessions(await loadCore(createModule));
+  const core = await loadCore(createModule);
   const element = (id) => document.getElementById(id);
   const shownCatalogue = element('shown-catalogue');
   const status = element('status');
