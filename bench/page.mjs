@@ -13,7 +13,6 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 import {loadCore} from '../web/src/core.js';
-import {withTemporarySessions} from '../web/src/temporary_sessions.js';
 import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
 import {matchingSongs, searchTexts} from '../web/src/search.js';
 import {launchBrowser} from '../web/support/browsers.mjs';
@@ -156,7 +155,7 @@ await close();
 rmSync(folder, {recursive: true, force: true});
 
 // The steps of the module, decoding and searching apart, in node on the same bytes.
-const core = withTemporarySessions(await loadCore(createRequire(import.meta.url)(modulePath)));
+const core = await loadCore(createRequire(import.meta.url)(modulePath));
 const timedInNode = (step) => {
   const times = [];
   let value;
