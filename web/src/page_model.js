@@ -79,10 +79,10 @@ export class PageModel {
       const session = timed('open', () => this.#core.open(bytes));
       this.catalogue = {name, size, bytes, session};
       this.named = {name, size};
-      if (!this.#letterPicked) {
-        const counts = timed('count', () => (session.counted ? session.counts : null));
-        this.letter = letterToList({letters: this.letters, letter: this.letter, picked: false, counts});
-      }
+      // Before a letter is picked, the songs of every letter are counted first, to choose one.
+      const picked = this.#letterPicked;
+      const counts = picked ? null : timed('count', () => (session.counted ? session.counts : null));
+      this.letter = letterToList({letters: this.letters, letter: this.letter, picked, counts});
       this.#list();
     } catch (error) {
       this.#fail({name, size}, error);
