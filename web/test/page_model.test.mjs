@@ -1,12 +1,17 @@
-// The page's model under node, without a browser or the module: over a core of the shape
-// core.js gives, made here, which records every call. Reads that end out of order, the letter
+// The page's model under node, without a browser: over a core of the shape core.js gives,
+// made here, which records every call; and once over the real module. Reads that end out of order, the letter
 // kept or chosen, titles decoded later or at once when needed, the module's memory given back,
 // and failures that keep nothing.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
 
+import {loadCore} from '../src/core.js';
 import {PageModel, firstTitles, letterToList} from '../src/page_model.js';
+import {modulePath, nativeDemo} from '../support/builds.mjs';
 import {encode, lay} from '../support/title_corpus.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
 const bases = {C: 600001, E: 700001, F: 200001, J: 400001, K: 500001, S: 300001, V: 800001, 5: 100001};
@@ -348,4 +353,21 @@ describe('what the model says', () => {
       assert.equal(model.fileBaseName(), base, name);
     }
   });
+});
+
+test('over the real module, each letter of the demo lists as the tool lists it', async () => {
+  const core = await loadCore(createRequire(import.meta.url)(modulePath));
+  const {model, runPending} = modelOver(core);
+  const folder = scratchFolder();
+  const demo = readFileSync(nativeDemo);
+  await model.open('demo-catalogue.bin', demo.length, read(new Uint8Array(demo)));
+  for (const letter of ['K', 'J', '5', 'E']) {
+    model.pickLetter(letter);
+    runPending();
+    const native = runNative(demo, 'demo-catalogue.bin', letter, folder);
+    assert.ok(Buffer.from(model.listing.output).equals(Buffer.from(native.output)), letter);
+    const {numbers, titles} = model.shownSongs();
+    assert.deepEqual(Array.from(numbers, (number, song) => [String(number), titles[song]]), listingSongs(native.output), letter);
+    assert.equal(model.status.letterCount, numbers.length);
+  }
 });
