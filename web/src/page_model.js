@@ -79,10 +79,11 @@ export class PageModel {
       const session = timed('open', () => this.#core.open(bytes));
       this.catalogue = {name, size, bytes, session};
       this.named = {name, size};
-      // Before a letter is picked, the songs of every letter are counted first, to choose one.
-      const picked = this.#letterPicked;
-      const counts = picked ? null : timed('count', () => (session.counted ? session.counts : null));
-      this.letter = letterToList({letters: this.letters, letter: this.letter, picked, counts});
+      // The songs of every letter, counted before any is listed: they choose the letter until
+      // one is picked.
+      this.counts = timed('count', () => (session.counted ? session.counts : null));
+      const {letters, letter, counts} = this;
+      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts});
       this.#list();
     } catch (error) {
       this.#fail({name, size}, error);
@@ -151,7 +152,6 @@ export class PageModel {
   #list() {
     const {name, session} = this.catalogue;
     const result = timed('list', () => session.list(name, this.letter));
-    this.counts = session.counted ? session.counts : null;
     this.status = listingStatus(name, this.letter, result, this.counts, result.songs.numbers.length);
     // Without a summary line (an unknown or empty file) the message stands alone.
     if (this.counts === null) {
