@@ -1,7 +1,13 @@
 #include "file_io.hpp"
 
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstddef>
+
+// A 32-bit off_t cannot open a catalogue of 2 GiB or more, nor ask fstat about a file whose
+// inode number needs more than 32 bits; CMakeLists.txt asks every target for 64 bits.
+static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
 
 // What differs between the platforms: the calls that open, read, write and close a descriptor,
 // and what a directory does. Each platform's block defines the same helpers; the loops after

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,22 @@ TEST(CliPaths, ANonAsciiNameOpensAndIsShownAsTyped) {
   EXPECT_EQ(listed.exit_status, 0);
   EXPECT_SAME_BYTES(listed.out, expected_output(first_edition, 'J'));
   EXPECT_EQ(missing.out, path + "x cannot be opened (No such file or directory)\n");
+}
+
+// A catalogue of 3 GiB: a catalogue's bytes, then a hole. A 32-bit build with 32-bit file
+// offsets cannot open it (EOVERFLOW); the records end long before the hole, so it lists as the
+// catalogue alone does.
+TEST(CliPaths, ACatalogueOfThreeGibibytesListsAsItsFirstBytesDo) {
+  const TempFile file(whole_catalogue(first_edition));
+  std::error_code error;
+  std::filesystem::resize_file(file.path(), std::uintmax_t{3} << 30, error);
+  if (error) {
+    GTEST_SKIP() << "the temporary folder holds no sparse file of 3 GiB: " << error.message();
+  }
+  const ProcessResult result = run_process(songlist_command({file.path(), "K"}));
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_SAME_BYTES(result.out, expected_output(first_edition, 'K'));
+  EXPECT_EQ(result.err, "");
 }
 
 // Whether /dev/full is here and refuses what is written to it, as a full disk does.
