@@ -10,8 +10,8 @@
 static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
 
 // What differs between the platforms: the calls that open, read, write and close a descriptor,
-// and what a directory does. Each platform's block defines the same helpers; the loops after
-// them are the same everywhere.
+// what a directory does, and how a file is told from another. Each platform's block defines the
+// same helpers; the loops after them are the same everywhere.
 #ifdef _WIN32
 
 #include <fcntl.h>
@@ -105,23 +105,24 @@ int standard_error() {
 }
 
 // No inode here: the volume's serial number and the file's index on it name a file as uniquely.
-bool same_file(int fd, int other_fd) {
+SameFile same_file(int output_fd, int catalogue_fd) {
   // To _get_osfhandle a negative descriptor is a caller's mistake, which may end the process.
-  if (fd < 0 || other_fd < 0) {
-    return false;
+  if (output_fd < 0 || catalogue_fd < 0) {
+    return {false, 0};
   }
   BY_HANDLE_FILE_INFORMATION first;
   BY_HANDLE_FILE_INFORMATION second;
-  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-  const auto other_handle = reinterpret_cast<HANDLE>(::_get_osfhandle(other_fd));
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(output_fd));
+  const auto other_handle = reinterpret_cast<HANDLE>(::_get_osfhandle(catalogue_fd));
   // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
-  return handle != INVALID_HANDLE_VALUE && other_handle != INVALID_HANDLE_VALUE &&
-         ::GetFileType(handle) == FILE_TYPE_DISK &&
-         ::GetFileInformationByHandle(handle, &first) != 0 &&
-         ::GetFileInformationByHandle(other_handle, &second) != 0 &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
+  return {handle != INVALID_HANDLE_VALUE && other_handle != INVALID_HANDLE_VALUE &&
+              ::GetFileType(handle) == FILE_TYPE_DISK &&
+              ::GetFileInformationByHandle(handle, &first) != 0 &&
+              ::GetFileInformationByHandle(other_handle, &second) != 0 &&
+              first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+              first.nFileIndexHigh == second.nFileIndexHigh &&
+              first.nFileIndexLow == second.nFileIndexLow,
+          0};
 }
 
 }  // namespace songlist
@@ -173,17 +174,27 @@ int standard_error() {
   return STDERR_FILENO;
 }
 
-bool same_file(int fd, int other_fd) {
-  if (fd < 0 || other_fd < 0) {
-    return false;
+namespace {
+
+// Only a file that keeps what is written reads back its own listing; a terminal or /dev/null
+// on both sides is harmless.
+bool same_file_status(const struct stat& output, const struct stat& catalogue) {
+  return (S_ISREG(output.st_mode) || S_ISBLK(output.st_mode)) &&
+         output.st_dev == catalogue.st_dev && output.st_ino == catalogue.st_ino;
+}
+
+}  // namespace
+
+SameFile same_file(int output_fd, int catalogue_fd) {
+  if (output_fd < 0 || catalogue_fd < 0) {
+    return {false, 0};
   }
-  struct stat first {};
-  struct stat second {};
-  // Only a file that keeps what is written reads back its own listing; a terminal or
-  // /dev/null on both sides is harmless.
-  return ::fstat(fd, &first) == 0 && ::fstat(other_fd, &second) == 0 &&
-         (S_ISREG(first.st_mode) || S_ISBLK(first.st_mode)) && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  struct stat catalogue {};
+  if (::fstat(catalogue_fd, &catalogue) != 0) {
+    return {false, errno};
+  }
+  struct stat output {};
+  return {::fstat(output_fd, &output) == 0 && same_file_status(output, catalogue), 0};
 }
 
 }  // namespace songlist

@@ -46,10 +46,16 @@ int standard_output();
 // Windows it is switched to binary mode, as standard output is.
 int standard_error();
 
-// Whether two open descriptors are one file that keeps what is written to it (a regular file
-// or a disk): the same device and inode on POSIX systems, the same volume serial number and
-// file index on Windows. False when either cannot be asked, as no_descriptor cannot.
-bool same_file(int fd, int other_fd);
+struct SameFile {
+  bool same;
+  int error;  // errno value when the catalogue could not be asked what it is; `same` is false then
+};
+
+// Whether the open catalogue is the file that standard output writes into, so that listing it
+// would read back its own lines or write over records not yet read: one file that keeps what is
+// written to it (a regular file or a disk), the same device and inode on POSIX systems, the same
+// volume serial number and file index on Windows. Never the same when either is no_descriptor.
+SameFile same_file(int output_fd, int catalogue_fd);
 
 class FileSource final : public ByteSource {
  public:
