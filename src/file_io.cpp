@@ -176,11 +176,18 @@ int standard_error() {
 
 namespace {
 
-// Only a file that keeps what is written reads back its own listing; a terminal or /dev/null
-// on both sides is harmless.
+// A terminal or /dev/null on both sides is harmless: it keeps nothing that could be read back.
 bool same_file_status(const struct stat& output, const struct stat& catalogue) {
-  return (S_ISREG(output.st_mode) || S_ISBLK(output.st_mode)) &&
-         output.st_dev == catalogue.st_dev && output.st_ino == catalogue.st_ino;
+  // Two device nodes are one disk when they name one device, whatever their own inodes.
+  if (S_ISBLK(output.st_mode) && S_ISBLK(catalogue.st_mode)) {
+    return output.st_rdev == catalogue.st_rdev;
+  }
+  // A file keeps what is written; a pipe or FIFO hands it back to the reader, so the listing
+  // would wait for ever for lines it has not written yet.
+  const bool both_files = S_ISREG(output.st_mode) && S_ISREG(catalogue.st_mode);
+  const bool both_pipes = S_ISFIFO(output.st_mode) && S_ISFIFO(catalogue.st_mode);
+  return (both_files || both_pipes) && output.st_dev == catalogue.st_dev &&
+         output.st_ino == catalogue.st_ino;
 }
 
 }  // namespace

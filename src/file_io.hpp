@@ -52,9 +52,10 @@ struct SameFile {
 };
 
 // Whether the open catalogue is the file that standard output writes into, so that listing it
-// would read back its own lines or write over records not yet read: one file that keeps what is
-// written to it (a regular file or a disk), the same device and inode on POSIX systems, the same
-// volume serial number and file index on Windows. Never the same when either is no_descriptor.
+// would read back its own lines or write over records not yet read: one regular file (the same
+// device and inode on POSIX systems; on Windows the same volume and file index), one disk
+// through any of its device nodes, or one pipe or FIFO. A terminal or a null device on both
+// sides is not: it keeps nothing to read back. Never the same when either is no_descriptor.
 SameFile same_file(int output_fd, int catalogue_fd);
 
 class FileSource final : public ByteSource {

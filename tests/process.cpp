@@ -205,6 +205,28 @@ void check(int result, const char* what) {
   }
 }
 
+void write_whole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count <= 0) {
+      throw std::runtime_error("write");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+// Waits for the child to end (or, with WNOHANG, asks whether it has) without reaping it:
+// waitpid collects its status later. True when it has ended.
+bool ended(pid_t pid, int options) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | options) < 0) {
+    if (errno != EINTR) {
+      throw std::runtime_error("waitid");
+    }
+  }
+  return info.si_pid != 0;
+}
+
 // The program to start and its argument list: the binary itself, or, where it needs an
 // emulator, the emulator with the binary after it. qemu-user sets argument zero with -0;
 // other emulators give the binary its path as argument zero.
@@ -232,6 +254,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   std::array<int, 2> err_pipe{};
   check(::pipe2(out_pipe.data(), O_CLOEXEC), "pipe");
   check(::pipe2(err_pipe.data(), O_CLOEXEC), "pipe");
+
+  if (options.stdout_pipe_holds) {
+    write_whole(out_pipe[1], *options.stdout_pipe_holds);
+  }
 
   posix_spawn_file_actions_t actions;
   check(posix_spawn_file_actions_init(&actions), "file actions");
@@ -285,6 +311,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
     throw std::runtime_error("cannot start " + program);
+  }
+
+  if (options.stdout_pipe_holds) {
+    ended(pid, 0);
   }
 
   ProcessResult result;
