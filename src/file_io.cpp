@@ -167,7 +167,8 @@ OpenResult open_for_reading(const char* path) {
 }
 
 int standard_output() {
-  return STDOUT_FILENO;
+  struct stat status {};
+  return ::fstat(STDOUT_FILENO, &status) == 0 ? STDOUT_FILENO : no_descriptor;
 }
 
 int standard_error() {
@@ -200,6 +201,8 @@ SameFile same_file(int output_fd, int catalogue_fd) {
   if (::fstat(catalogue_fd, &catalogue) != 0) {
     return {false, errno};
   }
+  // standard_output() gives no descriptor for an output that cannot be asked, and an open
+  // descriptor keeps answering.
   struct stat output {};
   return {::fstat(output_fd, &output) == 0 && same_file_status(output, catalogue), 0};
 }
@@ -230,6 +233,9 @@ ReadResult FileSource::read_some(std::span<unsigned char> into) {
 }
 
 int FileSink::write_all(std::span<const char> bytes) {
+  if (fd_ < 0) {
+    return EBADF;  // a closed standard output: standard_output() gave no descriptor
+  }
   while (!bytes.empty()) {
     const auto count = write_descriptor(fd_, bytes.data(), bytes.size());
     if (count < 0) {

@@ -39,7 +39,10 @@ struct OpenResult {
 OpenResult open_for_reading(const char* path);
 
 // The descriptor of standard output, ready to carry bytes exactly as written: on Windows it is
-// switched to binary mode first. Call it before anything is written.
+// switched to binary mode first. Call it before anything is written, and before the catalogue is
+// opened: on POSIX systems a standard output that is closed (or cannot be asked what it is)
+// gives no_descriptor, so that the catalogue, which then takes descriptor 1, is not taken for
+// it, and every write fails.
 int standard_output();
 
 // The descriptor of standard error, for the one message that cannot go to standard output; on

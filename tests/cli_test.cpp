@@ -419,6 +419,28 @@ TEST(CliPipes, APipeOrFifoThatIsAlsoStandardOutputIsRefusedUnread) {
   EXPECT_EQ(std::string(left.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))), held);
 }
 
+// A closed standard output is a failed write, whatever then takes descriptor 1: the catalogue
+// does, and is not taken for standard output. A closed standard input is no concern: the
+// catalogue takes descriptor 0 and lists as usual.
+TEST(CliOutput, AClosedStandardOutputFailsQuietlyAndAClosedStandardInputListsAsUsual) {
+  const TempFile file(whole_catalogue(first_edition));
+  ProcessOptions no_output;
+  no_output.close_stdout = true;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{file.path(), "E"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(std::to_string(args.size()) + " arguments, >&-");
+    const ProcessResult result = run_process(songlist_command(args), no_output);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "");
+  }
+  ProcessOptions no_input;
+  no_input.close_stdin = true;
+  const ProcessResult listed = run_process(songlist_command({file.path(), "E"}), no_input);
+  EXPECT_EQ(listed.exit_status, 0);
+  EXPECT_SAME_BYTES(listed.out, expected_output(first_edition, 'E'));
+  EXPECT_EQ(listed.err, "");
+}
+
 TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
   if (!fifos_can_be_made() || !std::filesystem::exists("/dev/stdin")) {
     GTEST_SKIP() << "no FIFOs, or no /dev/stdin";
@@ -479,6 +501,10 @@ TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
 
 TEST(CliPipes, APipeOrFifoThatIsAlsoStandardOutputIsRefusedUnread) {
   GTEST_SKIP() << "no FIFOs and no /dev/stdout on a system that is not POSIX";
+}
+
+TEST(CliOutput, AClosedStandardOutputFailsQuietlyAndAClosedStandardInputListsAsUsual) {
+  GTEST_SKIP() << "a program is started with no closed descriptors on a system that is not POSIX";
 }
 
 #endif

@@ -262,8 +262,14 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   posix_spawn_file_actions_t actions;
   check(posix_spawn_file_actions_init(&actions), "file actions");
   const std::string stdin_path = options.stdin_path.value_or("/dev/null");
-  check(posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0), "stdin");
-  if (options.stdout_path) {
+  if (options.close_stdin) {
+    check(posix_spawn_file_actions_addclose(&actions, 0), "stdin");
+  } else {
+    check(posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0), "stdin");
+  }
+  if (options.close_stdout) {
+    check(posix_spawn_file_actions_addclose(&actions, 1), "stdout");
+  } else if (options.stdout_path) {
     const int flags = options.stdout_mode == StdoutMode::append       ? O_WRONLY | O_APPEND
                       : options.stdout_mode == StdoutMode::read_write ? O_RDWR
                                                                       : O_WRONLY;

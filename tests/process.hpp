@@ -31,6 +31,9 @@ struct ProcessOptions {
   std::optional<unsigned> stack_limit_kib;
   // Close the reading end of standard output after this many bytes, as `head -c` would.
   std::optional<std::size_t> stop_reading_after;
+  // POSIX only: start the program with standard input or standard output closed (`<&-`, `>&-`).
+  bool close_stdin = false;
+  bool close_stdout = false;
   // POSIX only: the standard output pipe already holds these bytes (no more than a pipe holds)
   // when the program starts, and is read only once it has ended; what is left then shows whether
   // the program read from its own output.
