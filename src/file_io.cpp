@@ -43,6 +43,12 @@ int write_descriptor(int fd, const void* bytes, std::size_t size) {
   return ::_write(fd, bytes, transfer_size(size));
 }
 
+// The C library's descriptors do not refuse a write for want of room (EAGAIN): should one, the
+// write fails with it, as there is nothing to wait on.
+int wait_until_writable(int /*fd*/) {
+  return EAGAIN;
+}
+
 // Windows refuses to open a directory as a file (EACCES). A directory handle, made into a
 // descriptor, opens instead; reading it fails, and the failure is reported as EISDIR.
 int open_directory(const char* path) {
@@ -130,6 +136,7 @@ SameFile same_file(int output_fd, int catalogue_fd) {
 #else
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +153,18 @@ ssize_t read_descriptor(int fd, void* into, std::size_t size) {
 
 ssize_t write_descriptor(int fd, const void* bytes, std::size_t size) {
   return ::write(fd, bytes, size);
+}
+
+// Standard output may come non-blocking (O_NONBLOCK, which a parent process in node or Python
+// may leave on a pipe it shares): a full pipe is a reason to wait, not a failure.
+int wait_until_writable(int fd) {
+  pollfd writable{fd, POLLOUT, 0};
+  while (::poll(&writable, 1, -1) < 0) {
+    if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;  // writable, or gone: the next write says which
 }
 
 int read_error(int /*fd*/) {
@@ -239,10 +258,17 @@ int FileSink::write_all(std::span<const char> bytes) {
   while (!bytes.empty()) {
     const auto count = write_descriptor(fd_, bytes.data(), bytes.size());
     if (count < 0) {
-      if (errno == EINTR) {
+      const int error = errno;
+      if (error == EINTR) {
         continue;
       }
-      return errno;
+      if (error != EAGAIN && error != EWOULDBLOCK) {
+        return error;
+      }
+      if (const int wait_error = wait_until_writable(fd_); wait_error != 0) {
+        return wait_error;
+      }
+      continue;
     }
     if (count == 0) {
       return EIO;  // a device that takes nothing would otherwise be retried forever

@@ -441,6 +441,25 @@ TEST(CliOutput, AClosedStandardOutputFailsQuietlyAndAClosedStandardInputListsAsU
   EXPECT_EQ(listed.err, "");
 }
 
+// Standard output may come with O_NONBLOCK set, as a parent process in node or Python may leave
+// a pipe: a full pipe is waited for, and the listing, many pipes long, arrives whole.
+TEST(CliOutput, ANonBlockingStandardOutputGetsTheWholeListing) {
+  std::vector<testing::Song> songs;
+  for (int i = 0; i < first_edition.song_count; ++i) {
+    songs.push_back(
+        {0x12, static_cast<std::uint16_t>(i), std::string(30, static_cast<char>('a' + i % 26))});
+  }
+  const TempFile file(testing::build_catalogue(first_edition, songs).bytes());
+  const std::string expected = testing::expected_summary(first_edition, 'E') +
+                               testing::expected_listing(songs, *find_language('E'));
+  ProcessOptions options;
+  options.stdout_nonblocking = true;
+  const ProcessResult result = run_process(songlist_command({file.path(), "E"}), options);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_SAME_BYTES(result.out, expected);
+  EXPECT_EQ(result.err, "");
+}
+
 TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
   if (!fifos_can_be_made() || !std::filesystem::exists("/dev/stdin")) {
     GTEST_SKIP() << "no FIFOs, or no /dev/stdin";
@@ -505,6 +524,10 @@ TEST(CliPipes, APipeOrFifoThatIsAlsoStandardOutputIsRefusedUnread) {
 
 TEST(CliOutput, AClosedStandardOutputFailsQuietlyAndAClosedStandardInputListsAsUsual) {
   GTEST_SKIP() << "a program is started with no closed descriptors on a system that is not POSIX";
+}
+
+TEST(CliOutput, ANonBlockingStandardOutputGetsTheWholeListing) {
+  GTEST_SKIP() << "no O_NONBLOCK on a system that is not POSIX";
 }
 
 #endif

@@ -19,6 +19,7 @@
 #include <cerrno>
 
 #include "emulator.hpp"
+#include "full_pipe.hpp"
 
 extern char** environ;
 #endif
@@ -258,6 +259,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   if (options.stdout_pipe_holds) {
     write_whole(out_pipe[1], *options.stdout_pipe_holds);
   }
+  // A file status flag: the child's standard output, a copy of this descriptor, shares it.
+  if (options.stdout_nonblocking) {
+    check(::fcntl(out_pipe[1], F_SETFL, ::fcntl(out_pipe[1], F_GETFL) | O_NONBLOCK), "O_NONBLOCK");
+  }
 
   posix_spawn_file_actions_t actions;
   check(posix_spawn_file_actions_init(&actions), "file actions");
@@ -321,6 +326,9 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 
   if (options.stdout_pipe_holds) {
     ended(pid, 0);
+  }
+  if (options.stdout_nonblocking) {
+    wait_until_full(out_pipe[0], [pid] { return ended(pid, WNOHANG); });
   }
 
   ProcessResult result;
