@@ -20,6 +20,7 @@ static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSE
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace songlist {
 namespace {
@@ -110,24 +111,72 @@ int standard_error() {
   return 2;
 }
 
-// No inode here: the volume's serial number and the file's index on it name a file as uniquely.
+// No inode here: a file is named by the serial number of its volume and its index there.
+// Wine, for a handle it made from a Unix descriptor (standard output that a Unix shell
+// redirected), knows neither the volume nor the path, only the index; there the file's size and
+// its change time, which moves at every change of the file, stand in for the volume.
+namespace {
+
+struct FileIdentity {
+  FILE_ID_INFO id;  // VolumeSerialNumber is 0 where the volume is not known
+  LARGE_INTEGER size;
+  LARGE_INTEGER change_time;
+};
+
+bool identify_by_index(HANDLE handle, FileIdentity& identity) {
+  FILE_STANDARD_INFO standard;
+  FILE_BASIC_INFO basic;
+  if (::GetFileInformationByHandleEx(handle, FileIdInfo, &identity.id, sizeof identity.id) == 0 ||
+      ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) == 0 ||
+      ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0) {
+    return false;
+  }
+  identity.size = standard.EndOfFile;
+  identity.change_time = basic.ChangeTime;
+  return true;
+}
+
+bool same_identity(const FileIdentity& first, const FileIdentity& second) {
+  const ULONGLONG first_volume = first.id.VolumeSerialNumber;
+  const ULONGLONG second_volume = second.id.VolumeSerialNumber;
+  return (first_volume == 0 || second_volume == 0 || first_volume == second_volume) &&
+         std::equal(std::begin(first.id.FileId.Identifier), std::end(first.id.FileId.Identifier),
+                    std::begin(second.id.FileId.Identifier)) &&
+         first.size.QuadPart == second.size.QuadPart &&
+         first.change_time.QuadPart == second.change_time.QuadPart;
+}
+
+}  // namespace
+
 SameFile same_file(int output_fd, int catalogue_fd) {
   // To _get_osfhandle a negative descriptor is a caller's mistake, which may end the process.
   if (output_fd < 0 || catalogue_fd < 0) {
     return {false, 0};
   }
+  const auto output = reinterpret_cast<HANDLE>(::_get_osfhandle(output_fd));
+  const auto catalogue = reinterpret_cast<HANDLE>(::_get_osfhandle(catalogue_fd));
+  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
+  if (output == INVALID_HANDLE_VALUE || catalogue == INVALID_HANDLE_VALUE ||
+      ::GetFileType(output) != FILE_TYPE_DISK || ::GetFileType(catalogue) != FILE_TYPE_DISK) {
+    return {false, 0};
+  }
   BY_HANDLE_FILE_INFORMATION first;
   BY_HANDLE_FILE_INFORMATION second;
-  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(output_fd));
-  const auto other_handle = reinterpret_cast<HANDLE>(::_get_osfhandle(catalogue_fd));
-  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
-  return {handle != INVALID_HANDLE_VALUE && other_handle != INVALID_HANDLE_VALUE &&
-              ::GetFileType(handle) == FILE_TYPE_DISK &&
-              ::GetFileInformationByHandle(handle, &first) != 0 &&
-              ::GetFileInformationByHandle(other_handle, &second) != 0 &&
-              first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-              first.nFileIndexHigh == second.nFileIndexHigh &&
-              first.nFileIndexLow == second.nFileIndexLow,
+  if (::GetFileInformationByHandle(output, &first) != 0 &&
+      ::GetFileInformationByHandle(catalogue, &second) != 0) {
+    return {first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+                first.nFileIndexHigh == second.nFileIndexHigh &&
+                first.nFileIndexLow == second.nFileIndexLow,
+            0};
+  }
+  FileIdentity output_identity;
+  FileIdentity catalogue_identity;
+  if (!identify_by_index(catalogue, catalogue_identity)) {
+    return {false, EIO};
+  }
+  // An output that does not give even its index cannot be told from another file.
+  return {identify_by_index(output, output_identity) &&
+              same_identity(output_identity, catalogue_identity),
           0};
 }
 
