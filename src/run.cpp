@@ -49,7 +49,11 @@ int run_sequence(std::span<const char* const> args, const RunOutput& out, int ou
   if (!opened.file.is_open()) {
     return report_open_failure(out.head, path, opened.error);
   }
-  if (same_file(output_fd, opened.file.get())) {
+  const SameFile also_output = same_file(output_fd, opened.file.get());
+  if (also_output.error != 0) {
+    return report_read_failure(out.head, path, also_output.error);
+  }
+  if (also_output.same) {
     return report_catalogue_is_standard_output(errors, path);
   }
   FileSource source(opened.file.get());

@@ -143,8 +143,8 @@ TEST(Catalogue, OneThatIsTheOutputsOwnFileIsRefusedOnStandardError) {
   const OpenResult other = open_for_reading(copy.path().c_str());
   ASSERT_TRUE(same.file.is_open());
   ASSERT_TRUE(other.file.is_open());
-  EXPECT_FALSE(same_file(no_descriptor, same.file.get()));
-  EXPECT_FALSE(same_file(same.file.get(), no_descriptor));
+  EXPECT_FALSE(same_file(no_descriptor, same.file.get()).same);
+  EXPECT_FALSE(same_file(same.file.get(), no_descriptor).same);
   const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
 
   const OutcomeWithErrors refused = run_writing_into(args, same.file.get());
