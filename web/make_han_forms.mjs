@@ -9,7 +9,7 @@
 // The table's test makes it again from the same file and compares, so that it cannot drift
 // from the data or be edited by hand.
 import {fileURLToPath} from 'node:url';
-import {missingUnicodeData, unicodeDataFile} from './unicode_data.mjs';
+import {missingUnicodeData, unicodeDataFile} from './support/unicode_data.mjs';
 
 // Each character's values of each field wanted, from the text of a Unihan file:
 // fields.get('kSimplifiedVariant').get(0x5f8c) is [0x540e].

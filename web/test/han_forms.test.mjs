@@ -6,7 +6,7 @@ import {test} from 'node:test';
 import {hanFormsModule} from '../make_han_forms.mjs';
 import {chineseForm, onlySimplified, onlyTraditional, simplifiedForm} from '../src/han_forms.js';
 import {inBothForms, simplified, traditional} from '../src/han_forms_data.js';
-import {missingUnicodeData, unicodeDataFile} from '../unicode_data.mjs';
+import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 test('the table is the one make_han_forms.mjs makes from Unihan', (t) => {
   const file = 'Unihan_Variants.txt';

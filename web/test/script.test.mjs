@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {scriptLang, scripts, titleScript} from '../src/script.js';
 import {showControls} from '../src/titles.js';
-import {languages, makeLetter, randomFrom} from './corpus.mjs';
+import {languages, makeLetter, randomFrom} from '../support/title_corpus.mjs';
 
 const many = (count, title) => Array.from({length: count}, (_, at) => `${title} ${at}`);
 
@@ -63,7 +63,7 @@ test('a large letter is judged on a sample spread over it', () => {
   assert.equal(titleScript('utf-8', many(30926, 'Moon River')), 'latin');
 });
 
-// Letters made of the song titles of corpus.mjs, in every encoding each language is written
+// Letters made of the song titles of title_corpus.mjs, in every encoding each language is written
 // in: never a wrong script; UTF-8 Chinese letters tell their form when they are not tiny.
 test('letters of every language, in each of its encodings', () => {
   const expected = {'Chinese (simplified)': 'zh-Hans', 'Chinese (traditional)': 'zh-Hant', Japanese: 'ja',

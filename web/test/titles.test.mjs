@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {showControls} from '../src/titles.js';
-import {codePointsWith, missingUnicodeData, unicodeDataFile} from '../unicode_data.mjs';
+import {codePointsWith, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 const codePoint = (point) => `<U+${point.toString(16).toUpperCase().padStart(4, '0')}>`;
 
