@@ -2,6 +2,7 @@
 // beside its count, and the `lang` its titles get, so that a browser draws Han characters in
 // the forms of the language they are written in. It says what the titles show and guesses
 // no language that they cannot show.
+import {decodeTitles} from './encoding.js';
 import {chineseForm, onlySimplified, onlyTraditional} from './han_forms.js';
 
 // The codes, which are also the titles' `lang` (but 'latin', which names no language):
@@ -105,3 +106,12 @@ export function titleScript(encoding, titles) {
 
 // The `lang` of a title of a letter in `script`; null for none.
 export const scriptLang = (script) => (script === 'latin' ? null : script);
+
+// The script of a letter's songs (the core's positions of their titles in `catalogue`) read in
+// `encoding`: only the titles that titleScript looks at are decoded.
+export function songsScript(catalogue, {titleOffsets, titleSizes}, encoding) {
+  const step = Math.max(1, Math.floor(titleOffsets.length / sampleTitles));
+  const picked = (array) => array.filter((_, song) => song % step === 0);
+  const sample = {titleOffsets: picked(titleOffsets), titleSizes: picked(titleSizes)};
+  return titleScript(encoding, decodeTitles(catalogue, sample, encoding).titles);
+}
