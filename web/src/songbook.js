@@ -1,7 +1,6 @@
 // The printed songbook: a heading that every printed page repeats (the catalogue's name, the
 // letter and the number of songs), then each song's number and title, in as many columns as
 // the titles leave room for. The print style in page.css lays it out.
-import {songsText} from './song_count.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
@@ -54,16 +53,11 @@ function songbookColumns(titles, order, numberWidth) {
   return best;
 }
 
-export function songbookHeading(catalogueName, letter, count) {
-  return `${catalogueName} · Language ${letter} · ${songsText(count)}`;
-}
-
 // Fills `element` with the songbook of the songs `order` (indexes into `numbers` and `titles`,
-// the titles as shown), replacing what it held.
-export function fillSongbook(element, {catalogueName, letter, numbers, titles, order}) {
-  const heading = document.createElement('p');
+// the titles as shown), replacing what it held: under `heading` (an element, worded by the
+// page), each title with the `lang` `titleLang` (null: none).
+export function fillSongbook(element, {heading, numbers, titles, order, titleLang}) {
   heading.className = 'songbook-heading';
-  heading.textContent = songbookHeading(catalogueName, letter, order.length);
   const list = document.createElement('ol');
   list.className = 'songbook-songs';
   const widestNumber = order.reduce((widest, song) => Math.max(widest, String(numbers[song]).length), 1);
@@ -80,6 +74,7 @@ export function fillSongbook(element, {catalogueName, letter, numbers, titles, o
     number.textContent = String(numbers[song]);
     const title = document.createElement('span');
     title.className = 'title';
+    if (titleLang) title.lang = titleLang;
     title.textContent = titles[song];
     item.append(number, title);
     list.append(item);

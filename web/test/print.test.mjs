@@ -113,10 +113,15 @@ for (const engine of tested) {
     async function chooseFile(bytes, name, letter) {
       const path = join(folder, name);
       writeFileSync(path, bytes);
+      const upload = async () => {
+        await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
+        await (await page.$('input[type="file"]')).uploadFile(path);
+        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      };
+      // The letters can be picked once a catalogue is open.
+      if (await page.$eval('body', (body) => body.classList.contains('first-screen'))) await upload();
       await page.click(`input[name="language"][value="${letter}"]`);
-      await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
-      await (await page.$('input[type="file"]')).uploadFile(path);
-      await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      await upload();
     }
 
     async function printed(format) {
@@ -129,8 +134,8 @@ for (const engine of tested) {
     test('with no catalogue listed, the page prints as itself', async () => {
       const text = execFileSync('pdftotext', [await printed('A4'), '-']).toString('utf8');
       assert.match(text, /songlist/);
+      assert.match(text, /Open a song catalogue/);
       assert.match(text, /Try the demo catalogue/);
-      assert.match(text, /Title encoding/);
     });
 
     test('1500 short titles print in columns on half the pages of one column or fewer, A4 and Letter', async () => {
@@ -145,7 +150,7 @@ for (const engine of tested) {
         assert.ok(pages.slice(0, -1).every((read) => read.columnEnds.length >= 2), `${format}: ${pages.map((read) => read.columnEnds.length)} columns`);
         // Every page headed; in Chromium numbered too.
         for (const [at, read] of pages.entries()) {
-          assert.equal(read.heading, 'short.bin · Language E · 1500 songs', `${format}, page ${at + 1}`);
+          assert.equal(read.heading, 'short.bin · Language E · 1,500 songs', `${format}, page ${at + 1}`);
           if (engine === 'chromium') assert.equal(read.footer, `page ${at + 1} of ${pages.length}`);
         }
         // Every song, in order down each column and across.
