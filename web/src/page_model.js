@@ -232,11 +232,12 @@ export class PageModel {
     this.fallback = null;
   }
 
-  // Finds the script of the first letter whose script is not known yet: for the letter shown,
-  // from its listing; for another, from a listing of its own, which is not kept. Says whether
-  // one was found.
+  // Finds the script of a letter whose script is not known yet, the letter shown first: from
+  // its listing; for another, from a listing of its own, which is not kept. Says whether one
+  // was found.
   #findScript() {
-    const at = this.scripts?.indexOf(undefined) ?? -1;
+    const shownAt = this.letters.indexOf(this.listing?.letter);
+    const at = this.scripts?.[shownAt] === undefined ? shownAt : this.scripts?.indexOf(undefined) ?? -1;
     if (at < 0) return false;
     const letter = this.letters[at];
     const {name, bytes, session} = this.catalogue;

@@ -44,6 +44,11 @@ export class SongTable {
       requestAnimationFrame(() => { renderQueued = false; this.render(); });
     });
     addEventListener('resize', () => this.render());
+    // A row that gets the focus, however it does, is the one the keys act on.
+    this.body.addEventListener('focusin', (event) => {
+      const row = event.target.closest('tr.song');
+      if (row) this.focusedRow = Number(row.getAttribute('aria-rowindex')) - 2;
+    });
     // A click or tap on a row shows its whole title, wrapped; another click hides it again.
     this.body.addEventListener('click', (event) => {
       const row = event.target.closest('tr.song');

@@ -772,6 +772,121 @@ for (const engine of tested) {
       assert.deepEqual(await shownRows(), japanese.map(([, title], index) => [String(400001 + index), title]));
     });
 
+    test('each letter names the script of its titles, and every title has its lang', async () => {
+      await chooseLetter('J');
+      await chooseFile(encodingsCatalogue(codes.F), 'scripts.bin');
+      // Found after the first paint, a letter at a time, for every letter with songs.
+      await page.waitForFunction(() => [...document.querySelectorAll('#languages label')]
+        .every((label) => label.querySelector('.count').textContent === '(0)' || label.querySelector('.script').textContent !== ''));
+      const scripts = await page.$$eval('#languages .script', (all) => all.map((script) => script.textContent));
+      assert.deepEqual(scripts, ['Chinese (Traditional)', 'Latin script', 'Latin script', 'Japanese', '', '', '', '']);
+      const titleLangs = () => page.$$eval('#songs tbody tr.song td:last-child', (cells) => [...new Set(cells.map((cell) => cell.lang))]);
+      assert.deepEqual(await titleLangs(), ['ja']);
+      // The page's own words keep the page's language.
+      assert.deepEqual(await page.$$eval('#songs thead th, #songs tbody td.number', (cells) => [...new Set(cells.map((cell) => cell.lang))]), ['']);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+      await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+      assert.deepEqual(await page.$$eval('#songbook .title', (titles) => [...new Set(titles.map((title) => title.lang))]), ['ja']);
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      await chooseLetter('C');
+      assert.deepEqual(await titleLangs(), ['zh-Hant']);
+      // Latin letters name no language.
+      await chooseLetter('E');
+      assert.deepEqual(await titleLangs(), ['']);
+    });
+
+    test('a letter or a search without songs says so where the rows would be, with a way back', async () => {
+      await chooseLetter('J');
+      await chooseFile(encodingsCatalogue(codes.F), 'empty-states.bin');
+      const state = () => page.evaluate(() => ({
+        rows: document.getElementById('scroller').checkVisibility(),
+        empty: document.getElementById('empty-state').checkVisibility() ? document.getElementById('empty-message').textContent : null,
+        clear: document.getElementById('clear-search').checkVisibility(),
+      }));
+      assert.deepEqual(await state(), {rows: true, empty: null, clear: false});
+      await chooseLetter('K');
+      assert.deepEqual(await state(), {rows: false, empty: 'Language K has no songs in this catalogue.', clear: false});
+      await chooseLetter('J');
+      await setSearch('nothing like it');
+      assert.deepEqual(await state(), {rows: false, empty: 'No songs match “nothing like it”.', clear: true});
+      await page.click('#clear-search');
+      assert.deepEqual(await state(), {rows: true, empty: null, clear: false});
+      assert.equal(await page.$eval('#search', (search) => search.value), '');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'search');
+      assert.equal((await shownRows()).length, japanese.length);
+      // A query that would hide a part of itself shows it whole.
+      await setSearch('\u202ezz');
+      assert.equal((await state()).empty, 'No songs match “<U+202E>zz”.');
+      await setSearch('');
+    });
+
+    test('a file\'s name is shown as a title is, wherever it appears', async () => {
+      const name = 'songs\u202egnp.bin';
+      const shown = 'songs<U+202E>gnp.bin';
+      await chooseLetter('E');
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: 'named'}]), name);
+      assert.match(await text('#shown-catalogue'), new RegExp(`^Catalogue: ${shown.replace(/[+.]/g, '\\$&')} \\(`));
+      assert.equal(await page.$eval('#catalogue', (input) => input.getAttribute('aria-label')), `Choose a catalogue (open now: ${shown})`);
+      // Set apart from the sentence around it.
+      assert.deepEqual(await page.$$eval('#shown-catalogue bdi', (names) => names.map((bdi) => bdi.textContent)), [shown]);
+      await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+      assert.equal(await text('#songbook .songbook-heading'), `${shown} · Language E · 1 song`);
+      assert.equal(await page.evaluate(() => document.title), `\u2068${shown}\u2069 · Language E · 1 song`);
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      await chooseFile(Uint8Array.of(1, 2, 3, 4, 5), name);
+      assert.match(await statusText(), new RegExp(`^${shown.replace(/[+.]/g, '\\$&')} is not a song catalogue`));
+      assert.deepEqual(await page.$$eval('[role="status"] bdi', (names) => names.map((bdi) => bdi.textContent)), [shown]);
+      // The tool's line keeps the name as the tool writes it.
+      assert.equal(await toolText(), `${name} unknow file`);
+    });
+
+    test('the count Search settles on is announced once, politely', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const songs = demoSongs('E');
+      assert.equal(await page.$eval('#matches-announced', (region) => region.getAttribute('aria-live')), 'polite');
+      // Three keystrokes in a row: the region changes once, to the count of the last.
+      const changes = await page.evaluate(() => new Promise((resolve) => {
+        const region = document.getElementById('matches-announced');
+        const seen = [];
+        new MutationObserver(() => seen.push(region.textContent)).observe(region, {childList: true, characterData: true, subtree: true});
+        const search = document.getElementById('search');
+        for (const query of ['h', 'he', 'hea']) {
+          search.value = query;
+          search.dispatchEvent(new Event('input'));
+        }
+        const wait = () => (seen.length > 0 ? setTimeout(() => resolve(seen), 100) : requestAnimationFrame(wait));
+        wait();
+      }));
+      const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+      const count = matchingSongs(texts, 'hea').length.toLocaleString('en');
+      assert.deepEqual(changes, [`${count} of ${songs.length.toLocaleString('en')} songs match`]);
+      await setSearch('');
+    });
+
+    test('a row says whether its whole title shows, and the table how many rows it has', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const songs = demoSongs('E');
+      const rowCount = () => page.$eval('#songs', (table) => table.getAttribute('aria-rowcount'));
+      const expanded = () => page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 3).map((row) => row.getAttribute('aria-expanded')));
+      assert.equal(await rowCount(), String(songs.length + 1));
+      assert.deepEqual(await expanded(), ['false', 'false', 'false']);
+      await page.click('#songs tbody tr.song[aria-rowindex="3"]');
+      assert.deepEqual(await expanded(), ['false', 'true', 'false']);
+      // From the keyboard too: the arrow right opens a row, the arrow left closes it.
+      await page.focus('#songs tbody tr.song[aria-rowindex="2"]');
+      await page.keyboard.press('ArrowRight');
+      assert.deepEqual(await expanded(), ['true', 'false', 'false']);
+      await page.keyboard.press('ArrowLeft');
+      assert.deepEqual(await expanded(), ['false', 'false', 'false']);
+      await setSearch('heart');
+      const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+      assert.equal(await rowCount(), String(matchingSongs(texts, 'heart').length + 1));
+      assert.deepEqual(await page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 2).map((row) => row.getAttribute('aria-rowindex'))), ['2', '3']);
+      await setSearch('');
+    });
+
     test('a file too large for the module\'s memory is reported, and the last listing not kept', async () => {
       // A page whose module memory cannot grow from its first 16 MiB.
       const small = await browser.browser.newPage();

@@ -380,9 +380,13 @@ describe('what the model says', () => {
     pending.shift()();
     pending.shift()();
     pending.shift()();
-    assert.deepEqual(model.scripts.slice(0, 2), ['zh-Hant', undefined]);
-    assert.deepEqual(core.calls.slice(listed), ['list C'], 'another letter is listed for its script');
+    // The letter shown first, from its own listing.
+    assert.deepEqual(model.scripts.slice(0, 2), [undefined, 'latin']);
+    assert.deepEqual(core.calls.slice(listed), []);
     assert.equal(pending.length, 1, 'the next letter waits for a task of its own');
+    pending.shift()();
+    assert.deepEqual(model.scripts.slice(0, 2), ['zh-Hant', 'latin']);
+    assert.deepEqual(core.calls.slice(listed), ['list C'], 'another letter is listed for its script');
     runPending();
     assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'ja', 'ko', null, 'vi', null]);
     assert.deepEqual(core.calls.slice(listed), ['list C', 'list J', 'list K', 'list V'], 'the letter shown is not listed again');

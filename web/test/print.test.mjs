@@ -231,6 +231,42 @@ for (const engine of tested) {
     });
   });
 
+  describe(`the songbook printed in another language in ${engine}`, () => {
+    test('its heading and page numbers are in the page\'s language, its titles in their own', async () => {
+      const browser = await launchBrowser(engine, {languages: ['ja']});
+      try {
+        const page = await browser.browser.newPage();
+        await page.goto(pageUrl);
+        await page.waitForSelector('html[data-ready]');
+        const {bytes} = songbookCatalogue(400, (index) => `夜空ノムコウ ${index}`);
+        const path = join(folder, 'japanese.bin');
+        writeFileSync(path, bytes);
+        await (await page.$('input[type="file"]')).uploadFile(path);
+        await page.waitForSelector('#songs tbody tr.song');
+        await page.click('input[name="language"][value="E"]');
+        await page.waitForFunction(() => document.querySelector('#songs tbody tr.song td:last-child')?.lang === 'ja');
+        const pages = pdfWords(await (async () => {
+          const printedPath = join(folder, `songbook-${engine}-ja.pdf`);
+          writeFileSync(printedPath, await page.pdf({format: 'A4', timeout: 0}));
+          return printedPath;
+        })()).map(readPage);
+        assert.ok(pages.length > 1);
+        for (const [at, read] of pages.entries()) {
+          assert.equal(squeeze(read.heading), squeeze('japanese.bin · 言語 E · 400曲'), `page ${at + 1}`);
+          if (engine === 'chromium') assert.equal(squeeze(read.footer), squeeze(`${at + 1} / ${pages.length} ページ`));
+        }
+        assert.equal(await page.evaluate(() => {
+          dispatchEvent(new Event('beforeprint'));
+          const langs = [...new Set([...document.querySelectorAll('#songbook .title')].map((title) => title.lang))].join();
+          dispatchEvent(new Event('afterprint'));
+          return langs;
+        }), 'ja');
+      } finally {
+        await browser.close();
+      }
+    });
+  });
+
   describe(`the songbook printed from a dark page in ${engine}`, () => {
     test('is black on white', async () => {
       const browser = await launchBrowser(engine, {colorScheme: 'dark'});

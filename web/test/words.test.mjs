@@ -5,6 +5,7 @@ import {test} from 'node:test';
 import {scripts} from '../src/script.js';
 import {defaultLanguage, pageLanguages, preferredLanguage, savedLanguage, saveLanguage, scriptWords, wordsIn}
   from '../src/words.js';
+import {englishLeft, withoutNames} from './english_left.mjs';
 
 const english = pageLanguages.find(({code}) => code === 'en').words;
 const others = pageLanguages.filter(({code}) => code !== 'en');
@@ -36,32 +37,13 @@ test('plural forms are those of the language\'s rules, and chosen by a count', (
   }
 });
 
-// Names that every language writes as they are: the encodings, the formats, the tool, the key.
-const names = /UTF-8|Shift_JIS|EUC-JP|EUC-KR|Big5|GB18030|Windows-1252|CSV|songlist|Enter/g;
-const withoutNames = (text) => text.replace(/\{\w+\}/g, '').replace(names, '');
-// Words of English that are words of these languages too: Spanish "no" and "a" (to), the byte
-// that Spanish and Vietnamese both say, Vietnamese "in" (print).
-const shared = {
-  es: ['no', 'a', 'byte', 'bytes'],
-  vi: ['in', 'byte'],
-};
-
 test('no English is left in another language\'s messages', () => {
-  const englishWords = new Set(Object.values(english).flatMap(variants)
-    .flatMap((text) => withoutNames(text).toLowerCase().match(/\p{L}+/gu) ?? []));
   for (const {code, words} of others) {
     for (const [key, entry] of Object.entries(words)) {
       for (const text of variants(entry)) {
-        const left = withoutNames(text);
-        if (['es', 'vi'].includes(code)) {
-          const english = (left.toLowerCase().match(/\p{L}+/gu) ?? [])
-            .filter((word) => englishWords.has(word) && !shared[code].includes(word));
-          assert.deepEqual(english, [], `${code} ${key}: ${text}`);
-        } else {
-          assert.doesNotMatch(left, /[A-Za-z]/, `${code} ${key}: ${text}`);
-        }
+        assert.deepEqual(englishLeft(code, text), [], `${code} ${key}: ${text}`);
         // A message the same as English is English, unless it holds only names and signs.
-        if (variants(english[key]).includes(text)) assert.doesNotMatch(left, /\p{L}/u, `${code} ${key}: ${text}`);
+        if (variants(english[key]).includes(text)) assert.doesNotMatch(withoutNames(text), /\p{L}/u, `${code} ${key}: ${text}`);
       }
     }
   }
