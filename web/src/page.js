@@ -145,8 +145,12 @@ export async function startPage(createModule) {
     if (change === 'catalogue') {
       document.body.classList.remove('first-screen');
       languages.querySelector(`input[value="${model.letter}"]`).checked = true;
+      drawCatalogue();
+      return;
     }
-    drawCatalogue();
+    // Another letter, or another encoding: the catalogue's name and letters stay.
+    drawStatus();
+    drawListingOrNone();
   }
 
   // Everything about the catalogue shown, from its name to its listing.
@@ -155,6 +159,10 @@ export async function startPage(createModule) {
     drawName(model.named);
     drawLetters();
     drawStatus();
+    drawListingOrNone();
+  }
+
+  function drawListingOrNone() {
     encodingSelect.value = model.encodingChoice();
     if (model.listing) drawListing();
     else hideListing();
@@ -216,8 +224,7 @@ export async function startPage(createModule) {
     listingSection.hidden = false;
     for (const button of saveButtons) button.disabled = false;
     downloadListing.textContent = words.say('downloadListingSongs', {count: songs.titles.length});
-    drawTitleLang();
-    timed('table', drawSongs);
+    timed('table', () => drawSongs(titleLang()));
   }
 
   // Every title gets the `lang` of the script its letter is written in, so that Han characters
@@ -227,10 +234,10 @@ export async function startPage(createModule) {
 
   // The songs that Search matches, in the order sorted, or where there are none, why; the CSV
   // and the songbook hold the same.
-  function drawSongs() {
+  function drawSongs(lang) {
     const {shown} = model;
     table.showSort(shown.sort.key, shown.sort.direction);
-    table.show(model.listing.songs, shown.order());
+    table.show(model.listing.songs, shown.order(), lang);
     const counted = {count: shown.count, total: shown.total};
     matches.textContent = words.say('searchMatches', counted);
     downloadCsv.textContent = words.say('downloadCsvSongs', counted);

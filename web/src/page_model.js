@@ -271,13 +271,17 @@ export class PageModel {
   }
 
   // Finds the scripts not known yet, after the paint, a letter a task, for as long as the
-  // catalogue is shown: one such run of tasks at a time.
+  // catalogue is shown and no other file is being read: one such run of tasks at a time.
   #findScriptsAfterPaint() {
     const {catalogue} = this;
     if (this.#scriptsFound === catalogue || !this.scripts?.includes(undefined)) return;
     this.#scriptsFound = catalogue;
+    const read = this.#lastRead;
     const next = () => this.#afterPaint(() => {
-      if (this.catalogue !== catalogue) return;
+      if (this.catalogue !== catalogue || this.#lastRead !== read) {
+        if (this.#scriptsFound === catalogue) this.#scriptsFound = null;
+        return;
+      }
       let found;
       try {
         found = timed('script', () => this.#findScript());

@@ -122,8 +122,10 @@ export class SongTable {
     }
   }
 
-  // Shows `order` (indexes into `songs`, or null for every song in file order) from the top.
-  show(songs, order) {
+  // Shows `order` (indexes into `songs`, or null for every song in file order) from the top,
+  // the titles with the `lang` `titleLang`.
+  show(songs, order, titleLang = this.titleLang) {
+    this.titleLang = titleLang;
     if (songs !== this.songs) this.wholeSong = -1;
     this.focusedRow = -1;
     this.songs = songs;

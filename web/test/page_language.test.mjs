@@ -10,7 +10,7 @@ import {describe, test} from 'node:test';
 
 import {pageLanguages, scriptWords, wordsIn} from '../src/words.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
-import {nativeDemo, pagePath} from '../support/builds.mjs';
+import {nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
 import {englishLeft} from './english_left.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
@@ -116,6 +116,34 @@ for (const engine of tested) {
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
       } finally {
         await browser.close();
+      }
+    });
+
+    // What docs/ shows: the page on a phone in Japanese, on a desktop in Vietnamese, each on a
+    // letter of titles in its language.
+    test('a Japanese phone and a Vietnamese desktop see the page and its titles in their language', async () => {
+      const views = [
+        {languages: ['ja-JP'], viewport: {width: 375, height: 667, deviceScaleFactor: 2}, letter: 'J', lang: 'ja', file: 'page-ja-phone.png'},
+        {languages: ['vi-VN'], viewport: {width: 1100, height: 800}, letter: 'V', lang: 'vi', file: 'page-vi-desktop.png'},
+      ];
+      for (const {languages, viewport, letter, lang, file} of views) {
+        const browser = await launchBrowser(engine, {languages});
+        try {
+          const page = await browser.browser.newPage();
+          await page.setViewport(viewport);
+          await page.goto(pageUrl);
+          await page.waitForSelector('html[data-ready]');
+          await openDemo(page);
+          await page.click(`input[name="language"][value="${letter}"]`);
+          await page.waitForFunction((wanted) => document.querySelector('#songs tbody tr.song td:last-child').lang === wanted, {}, lang);
+          assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
+          assert.equal(await page.$eval('#matches', (matches) => matches.textContent),
+            wordsIn(lang).say('searchMatches', (({length}) => ({count: length, total: length}))(
+              listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output))));
+          if (engine === 'chromium') await page.screenshot({path: join(webBuild, file)});
+        } finally {
+          await browser.close();
+        }
       }
     });
 

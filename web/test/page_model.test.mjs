@@ -399,8 +399,17 @@ describe('what the model says', () => {
     runPending();
     assert.match(model.listing.songs.titles[0], /^ã/);
     assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'latin', 'ko', null, 'vi', null]);
-    // Another catalogue: the last one's steps find nothing for it.
-    await model.open('scripts.bin', 1, read(core.catalogue({songs: {E: ['Yesterday']}})));
+    // While another file is read, the scripts of the one shown are not looked for: its
+    // letters are not listed for them.
+    await model.open('scripts.bin', 1, read(bytes));
+    const slow = slowRead();
+    const slowOpen = model.open('next.bin', 1, slow.read);
+    const calls = core.calls.length;
+    runPending();
+    assert.equal(core.calls.length, calls);
+    assert.ok(model.scripts.includes(undefined));
+    slow.end(core.catalogue({songs: {E: ['Yesterday']}}));
+    await slowOpen;
     runPending();
     assert.deepEqual(model.scripts, [null, 'latin', null, null, null, null, null, null]);
     await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
