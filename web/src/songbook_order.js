@@ -40,15 +40,21 @@ export function titleCollation(script) {
   return 'en';
 }
 
+// A title from its first character that counts: blanks and punctuation before it (quotes,
+// brackets, ¡ and ¿: "¡Ay, Jalisco", 「ＬＯＶＥマシーン」) count neither for its heading nor, as the
+// collator ignores punctuation, for its place. Its first few characters are enough.
+const leadingPunctuation = /^[\p{P}\p{White_Space}]+/u;
+const titleStart = (title) => title.replace(leadingPunctuation, '').slice(0, 4);
+
 // The first letter of a title as Search folds it (no accents, hiragana as katakana, half-width
-// and full-width forms made plain), blanks before it skipped; '' for a title of blanks.
+// and full-width forms made plain); '' for a title of blanks and punctuation.
 function foldedInitial(title) {
-  const folded = searchKey(title.trimStart().slice(0, 4));
+  const folded = searchKey(titleStart(title));
   return folded === '' ? '' : String.fromCodePoint(folded.codePointAt(0));
 }
 
-// A Latin letter, folded: its heading among A to Z. A letter that folds to none of them (Þ, or
-// a full-width letter's mark) stands under the last one that it sorts after.
+// A Latin letter, folded: its heading among A to Z. A letter that folds to none of them (Þ, Ŋ)
+// stands under the last one that it sorts after.
 function latinSection(title, collator) {
   const initial = foldedInitial(title);
   const upper = initial.toUpperCase();
@@ -78,7 +84,7 @@ function vietnameseSections(collator) {
   const latin = latinSections(collator);
   return (title) => {
     // A letter written decomposed (A and a combining breve) counts as the one letter it is.
-    const start = title.trimStart().slice(0, 4).normalize('NFC');
+    const start = titleStart(title).normalize('NFC');
     const initial = String.fromCodePoint(start.codePointAt(0) ?? 0x20);
     const letter = initial.normalize('NFD').replace(toneMarks, '').normalize('NFC').toUpperCase();
     const found = byHeading.get(letter);
@@ -101,7 +107,7 @@ function koreanSections(collator) {
   const latin = latinHeadings.map((heading, at) => section(1 + koreanHeadings.length + at, heading));
   const readsHanja = sortsFirst(collator, ['愛', '하']); // 愛 reads 애, under ㅇ
   return (title) => {
-    const initial = title.trimStart().codePointAt(0) ?? 0x20;
+    const initial = titleStart(title).codePointAt(0) ?? 0x20;
     if (initial >= 0xac00 && initial <= 0xd7a3) return byHeading.get(koreanInitialHeadings[Math.floor((initial - 0xac00) / 588)]);
     if (initial >= 0x1100 && initial <= 0x1112) return byHeading.get(koreanInitialHeadings[initial - 0x1100]);
     const compatibility = compatibilityInitials.indexOf(String.fromCodePoint(initial));
@@ -198,7 +204,7 @@ export function songbookSections({numbers, titles, songs, script, by = 'title'})
   if (by === 'shown') return [{heading: null, songs: [...songs]}];
   if (by === 'number') return [{heading: null, songs: [...songs].sort((a, b) => numbers[a] - numbers[b] || a - b)}];
   if (by !== 'title') throw new Error(`no songbook order named ${by}`);
-  const collator = new Intl.Collator(titleCollation(script), {numeric: true});
+  const collator = new Intl.Collator(titleCollation(script), {numeric: true, ignorePunctuation: true});
   const sectionOf = sectionsOf(script, collator);
   const sectionAt = new Array(titles.length);
   for (const song of songs) sectionAt[song] = sectionOf(titles[song]);

@@ -3,30 +3,36 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {chineseCharacterCount, chineseNumeral, songbookSections, titleCollation} from '../src/songbook_order.js';
+import {languages, makeTitle, randomFrom} from './corpus.mjs';
 
 // The sections of `titles` (all of them, given in the order written) as "heading: title / title".
-function sectionsOf(script, titles, by = 'title') {
+function sectionsOf(script, titles, songs = [...titles.keys()]) {
   const numbers = titles.map((_, at) => 400001 + at);
-  return songbookSections({numbers, titles, songs: [...titles.keys()], script, by})
+  return songbookSections({numbers, titles, songs, script})
     .map(({heading, songs}) => `${heading}: ${songs.map((song) => titles[song]).join(' / ')}`);
 }
 
 // Each script's titles in a scrambled order, and the songbook they make.
 const scripts = [
   ['latin', ['Zorro', 'Ábaco', '99 Luftballons', 'Ñandú', 'Nube', 'Nana', 'abba', '(I Can\'t Get No) Satisfaction',
-    'Ölberg', 'Æon', 'Song 10', 'Song 2', ' Yesterday', 'yellow', 'ＬＯＶＥ', 'Σίγμα', 'Émile', 'Eagle'], [
-    '#: (I Can\'t Get No) Satisfaction / 99 Luftballons / Σίγμα',
-    'A: Ábaco / abba / Æon',
+    'Ölberg', 'Æon', 'Song 10', 'Song 2', ' Yesterday', 'yellow', 'ＬＯＶＥ', 'Σίγμα', 'Émile', 'Eagle', '¡Ay, Jalisco!',
+    '¿Quién será?', '"Heroes"', '$5 Shake', '♪ La La', '...', 'Amor'], [
+    // Punctuation before the first letter counts for neither the heading nor the order; a sign does.
+    '#: ... / ♪ La La / $5 Shake / 99 Luftballons / Σίγμα',
+    'A: Ábaco / abba / Æon / Amor / ¡Ay, Jalisco!', // Æ as ae
     'E: Eagle / Émile',
+    'H: "Heroes"',
+    'I: (I Can\'t Get No) Satisfaction',
     'L: ＬＯＶＥ',
     'N: Nana / Ñandú / Nube',
     'O: Ölberg',
+    'Q: ¿Quién será?',
     'S: Song 2 / Song 10',
-    'Y:  Yesterday / yellow',
+    'Y: yellow /  Yesterday',
     'Z: Zorro',
   ]],
   ['vi', ['Ước mơ', 'Uống', 'Ai', 'Ăn năn', 'Ánh trăng', 'Âm thầm', 'Đêm đông', 'Dạ khúc', 'Em', 'Ê a', 'Ơn',
-    'Ôi', 'Ong', 'Fa', '123', 'Ba', 'Xuân'], [
+    'Ôi', 'Ong', 'Fa', '123', 'Ba', 'Xuân', '"Ước"'], [
     '#: 123',
     'A: Ai / Ánh trăng',
     'Ă: Ăn năn',
@@ -41,12 +47,12 @@ const scripts = [
     'Ô: Ôi',
     'Ơ: Ơn',
     'U: Uống',
-    'Ư: Ước mơ',
+    'Ư: "Ước" / Ước mơ',
     'X: Xuân',
   ]],
-  ['ko', ['하늘', '사랑', '싸움', '가을', '까치', '나비', '따로', 'Love', '1996', '애인', '愛', '바다', '빠른', 'ㄲ'], [
+  ['ko', ['하늘', '사랑', '싸움', '가을', '까치', '나비', '따로', 'Love', '1996', '애인', '愛', '바다', '빠른', 'ㄲ', '【거짓말】'], [
     '#: 1996',
-    'ㄱ: 가을 / ㄲ / 까치',
+    'ㄱ: 가을 / 【거짓말】 / ㄲ / 까치',
     'ㄴ: 나비',
     'ㄷ: 따로',
     'ㅂ: 바다 / 빠른',
@@ -56,11 +62,12 @@ const scripts = [
     'L: Love',
   ]],
   ['ja', ['夜空ノムコウ', 'さくら', 'サクラ色', 'かもめ', 'がんばれ', 'ｱｲﾗﾌﾞﾕｰ', 'あいのうた', 'Love Song', '1999',
-    'わたし', 'ヴィーナス', 'んー', 'らいおん', '愛唄', 'ゆず', 'ぴあの', 'ぁ', 'たんぽぽ', 'ナミダ', 'まつり'], [
-    '#: 1999',
+    'わたし', 'ヴィーナス', 'んー', 'らいおん', '愛唄', 'ゆず', 'ぴあの', 'ぁ', 'たんぽぽ', 'ナミダ', 'まつり', '「ＬＯＶＥマシーン」',
+    '『さよなら』', '♡ハート'], [
+    '#: ♡ハート / 1999',
     'あ: ぁ / あいのうた / ｱｲﾗﾌﾞﾕｰ / ヴィーナス',
     'か: かもめ / がんばれ',
-    'さ: さくら / サクラ色',
+    'さ: さくら / サクラ色 / 『さよなら』',
     'た: たんぽぽ',
     'な: ナミダ',
     'は: ぴあの',
@@ -69,17 +76,17 @@ const scripts = [
     'ら: らいおん',
     'わ: わたし / んー',
     '漢字: 愛唄 / 夜空ノムコウ',
-    'L: Love Song',
+    'L: Love Song / 「ＬＯＶＥマシーン」',
   ]],
   // By strokes: 一 1, 人 十 2, 大 3, 中 月 4, 我 7, 愛 13.
   ['zh-Hant', ['愛', '我愛你', '月亮代表我的心', '中', '人', '大海', 'Baby 對不起', '一生 (Live)', 'Super Star', '十',
-    '2002年的第一場雪', '(Live)'], [
-    '#: (Live)',
+    '2002年的第一場雪', '(Live)', '「大海」'], [
     '一字: 人 / 十 / 中 / 愛',
-    '二字: 一生 (Live) / 大海',
+    '二字: 一生 (Live) / 大海 / 「大海」',
     '三字: 我愛你',
     '四字: Baby 對不起',
     '七字: 2002年的第一場雪 / 月亮代表我的心',
+    'L: (Live)',
     'S: Super Star',
   ]],
   // By pinyin: ài, dà, rén, zhōng; dàhǎi, nǐhǎo.
@@ -103,11 +110,49 @@ test('by title, each script has the headings and the order of its printed songbo
 
 test('every heading stands once, and every song once, whatever the order the songs come in', () => {
   for (const [script, titles] of scripts) {
-    const reversed = [...titles].reverse();
-    const sections = sectionsOf(script, reversed);
+    const sections = sectionsOf(script, titles, [...titles.keys()].reverse());
     assert.deepEqual(sections, sectionsOf(script, titles), String(script));
     const headings = sections.map((line) => line.slice(0, line.indexOf(': ')));
     assert.equal(new Set(headings).size, headings.length, String(script));
+  }
+});
+
+// Every heading a script's songbook can have, in print order.
+const latin = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'];
+const chineseCounts = Array.from({length: 60}, (_, at) => `${chineseNumeral(at + 1)}字`);
+const allHeadings = {
+  'latin': ['#', ...latin],
+  'vi': ['#', ...'AĂÂBCDĐEÊFGHIJKLMNOÔƠPQRSTUƯVWXYZ'],
+  'ko': ['#', ...'ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅊㅋㅌㅍㅎ', ...latin],
+  'ja': ['#', ...'あかさたなはまやらわ', '漢字', ...latin],
+  'zh-Hans': ['#', ...chineseCounts, ...latin],
+  'zh-Hant': ['#', ...chineseCounts, ...latin],
+};
+const scriptOf = {'Chinese (simplified)': 'zh-Hans', 'Chinese (traditional)': 'zh-Hant', 'Japanese': 'ja', 'Korean': 'ko',
+  'Spanish': 'latin', 'Vietnamese': 'vi', 'English': 'latin'};
+
+test('1500 titles of each language: every song once, headings in print order, each section collated', () => {
+  for (const language of languages) {
+    const script = scriptOf[language.name];
+    const random = randomFrom(1500);
+    const titles = Array.from({length: 1500}, () => makeTitle(language, random));
+    const songs = [...titles.keys()].filter((song) => song % 7 !== 3); // a search let these through
+    const sections = songbookSections({numbers: titles.map((_, at) => at), titles, songs, script});
+    const printed = sections.flatMap((section) => section.songs);
+    assert.deepEqual([...printed].sort((a, b) => a - b), songs, language.name);
+    // The headings, in the order the script has them, each once.
+    const headings = sections.map((section) => section.heading);
+    const places = headings.map((heading) => allHeadings[script].indexOf(heading));
+    assert.ok(places.every((place, at) => place >= 0 && (at === 0 || place > places[at - 1])), `${language.name}: ${headings}`);
+    assert.ok(headings.length >= (script.startsWith('zh') ? 6 : 8), `${language.name}: ${headings}`);
+    const collator = new Intl.Collator(titleCollation(script), {numeric: true, ignorePunctuation: true});
+    for (const {heading, songs: inSection} of sections) {
+      for (let at = 1; at < inSection.length; at += 1) {
+        const [before, after] = [inSection[at - 1], inSection[at]];
+        assert.ok(collator.compare(titles[before], titles[after]) < 0 || (collator.compare(titles[before], titles[after]) === 0 && before < after),
+          `${language.name} ${heading}: ${titles[before]} before ${titles[after]}`);
+      }
+    }
   }
 });
 
