@@ -1,10 +1,11 @@
 // LibreOffice as a spreadsheet reads what the page saves: headless soffice (Debian's
 // libreoffice-calc-nogui) opens .xlsx and .csv files and writes each sheet back as CSV, every
-// text cell quoted and every number bare, so that a cell's type is read back with its content.
+// text cell quoted and every number bare, so that a cell's type is read back with its content;
+// and, over UNO (python3-uno), says what its window would show of a file: frozen rows, widths.
 import {spawnSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
+import {dirname, join} from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {scratchFolder} from './support.mjs';
 
@@ -12,6 +13,11 @@ export const soffice = process.env.SOFFICE || 'soffice';
 // Why the spreadsheet tests cannot run here, or null when they can.
 export const sofficeMissing = spawnSync(soffice, ['--version']).error ?
   `${soffice} is not installed (Debian's libreoffice-calc-nogui): the spreadsheet tests are skipped` : null;
+
+// The Python that has LibreOffice's UNO bridge: Debian's own, whatever python3 comes first.
+const python = process.env.PYTHON_UNO || '/usr/bin/python3';
+export const unoMissing = sofficeMissing ?? (spawnSync(python, ['-c', 'import uno']).status === 0 ? null :
+  `${python} cannot import uno (Debian's python3-uno): what LibreOffice shows of a file is not read`);
 
 // CSV as LibreOffice writes it: comma, double quote, UTF-8, from the first line; every text cell
 // quoted, numbers as they are (not as shown rounded).
@@ -44,6 +50,21 @@ export function readWithLibreOffice(files, {infilter} = {}) {
       throw new Error(`soffice did not convert ${name} (status ${run.status}): ${run.stdout}${run.stderr}`, {cause: error});
     }
   }));
+}
+
+// What LibreOffice's window shows of each file of `files` ({name: bytes}): {name: {name of the
+// first sheet, frozen, frozenRows, frozenColumns, widths of the first two columns in 1/100 mm}}.
+export function viewInLibreOffice(files) {
+  const folder = scratchFolder();
+  const names = Object.keys(files);
+  for (const name of names) writeFileSync(join(folder, name), files[name]);
+  const script = join(dirname(fileURLToPath(import.meta.url)), 'spreadsheet_view.py');
+  const run = spawnSync(python, [script, join(folder, 'profile'), ...names.map((name) => join(folder, name))],
+    {encoding: 'utf8', env: {...process.env, SOFFICE: soffice}});
+  if (run.error) throw run.error;
+  const views = run.stdout.trim().split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  if (run.status !== 0 || views.length !== names.length) throw new Error(`spreadsheet_view.py (status ${run.status}): ${run.stderr}`);
+  return Object.fromEntries(names.map((name, at) => [name, views[at]]));
 }
 
 // The cells of CSV text, row by row: {text} for a quoted cell (a text cell), {number} for a bare

@@ -4,10 +4,8 @@
 // frozen header row.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {strFromU8, unzipSync} from 'fflate';
-
 import {languages, makeTitle, randomFrom} from './corpus.mjs';
-import {csvCells, readWithLibreOffice, sofficeMissing} from './spreadsheet.mjs';
+import {csvCells, readWithLibreOffice, sofficeMissing, unoMissing, viewInLibreOffice} from './spreadsheet.mjs';
 import {xlsxBytes} from '../src/xlsx.js';
 
 // Titles that a spreadsheet, or the XML of the file, could turn into something else.
@@ -66,30 +64,25 @@ test('an empty title is an empty cell, and no songs leave the header alone', {sk
   assert.deepEqual(none, [[{text: 'n'}, {text: 't'}]]);
 });
 
-// The workbook's parts, as text.
-const partsOf = (bytes) => Object.fromEntries(Object.entries(unzipSync(bytes)).map(([path, data]) => [path, strFromU8(data)]));
-
-test('the header row is frozen, and the title column is as wide as its titles, within bounds', () => {
-  const sheet = (titles) => partsOf(xlsxBytes({header: ['Number', 'Title'], name: 'S', numbers: titles.map((_, at) => 400001 + at),
-    titles, songs: [...titles.keys()]}))['xl/worksheets/sheet1.xml'];
-  const widths = (xml) => [...xml.matchAll(/<col min="(\d)" max="\d" width="(\d+)"/g)].map((match) => Number(match[2]));
-  const pane = sheet(['a']).match(/<pane [^>]*>/)[0];
-  for (const attribute of ['ySplit="1"', 'topLeftCell="A2"', 'state="frozen"', 'activePane="bottomLeft"']) assert.match(pane, new RegExp(attribute));
-  assert.deepEqual(widths(sheet(['a'])), [8, 20]);
-  assert.deepEqual(widths(sheet(['a'.repeat(30)])), [8, 32]);
-  assert.deepEqual(widths(sheet(['愛'.repeat(30)])), [8, 62]); // a wide character takes two
-  assert.deepEqual(widths(sheet(['a'.repeat(251)])), [8, 80]);
-});
-
-test('the sheet is named as asked, in the characters a sheet name may hold', () => {
-  const nameOf = (name) => partsOf(xlsxBytes({header: ['n', 't'], name, numbers: [], titles: [], songs: []}))['xl/workbook.xml']
-    .match(/<sheet name="([^"]*)"/)[1];
-  assert.equal(nameOf('Songs J'), 'Songs J');
-  assert.equal(nameOf('a/b\\c?d*e[f]g:h'), 'a b c d e f g h');
-  assert.equal(nameOf("'quoted'"), 'quoted');
-  assert.equal(nameOf('x'.repeat(40)), 'x'.repeat(31));
-  assert.equal(nameOf('Tom & Jerry'), 'Tom &amp; Jerry');
-  assert.equal(nameOf(''), 'Sheet1');
+test('LibreOffice shows the header row frozen, the sheet named, and the title column as wide as its titles', {skip: unoMissing || false}, () => {
+  const file = (titles, name = 'S') => xlsxBytes({header: ['Number', 'Title'], name, numbers: titles.map((_, at) => 400001 + at),
+    titles, songs: [...titles.keys()]});
+  const views = viewInLibreOffice({
+    'short.xlsx': file(['a', 'b'], 'Songs J'),
+    'latin.xlsx': file(['a', 'a'.repeat(30)]),
+    'wide.xlsx': file(['愛'.repeat(30)]),
+    'long.xlsx': file(['a'.repeat(251)]),
+    'named.xlsx': file([], 'a/b\\c?d*e[f]g:h & more, and more, and more'),
+  });
+  for (const view of Object.values(views)) assert.deepEqual([view.frozen, view.frozenRows, view.frozenColumns], [true, 1, 0]);
+  assert.equal(views['short.xlsx'].name, 'Songs J');
+  assert.equal(views['named.xlsx'].name, 'a b c d e f g h & more, and mor'); // 31 characters, none that a name cannot hold
+  // Widths in digits, from the number column, which is as wide as the numbers' six digits and two more.
+  const digits = ({widths: [number, title]}) => Math.round(title / (number / 8));
+  assert.equal(digits(views['short.xlsx']), 20); // at least wide enough for a short phrase
+  assert.equal(digits(views['latin.xlsx']), 32);
+  assert.equal(digits(views['wide.xlsx']), 62); // a wide character takes two digits
+  assert.equal(digits(views['long.xlsx']), 80); // at most what a screen shows
 });
 
 test('the same songs make the same bytes', () => {
