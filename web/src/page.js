@@ -147,11 +147,14 @@ export async function startPage(createModule) {
   // Lists `opened` for the letter to show: the one chosen, or before the user picks one, the
   // one with the most songs (counted first, a walk that lists nothing).
   function listCatalogue(opened) {
-    if (!letterPicked) {
-      const {counted, counts} = timed('count', () => core.count(opened.bytes));
-      if (counted) checkLetter(core.letters[counts.indexOf(Math.max(...counts))]);
+    const session = core.open(opened.bytes);
+    try {
+      const {counted, counts} = timed('count', () => ({counted: session.counted, counts: session.counts}));
+      if (counted && !letterPicked) checkLetter(core.letters[counts.indexOf(Math.max(...counts))]);
+      return {...timed('list', () => session.list(opened.name, chosenLetter())), counted, counts};
+    } finally {
+      session.close();
     }
-    return timed('list', () => core.list(opened.bytes, opened.name, chosenLetter()));
   }
 
   // Lists `opened` (a catalogue's name, size and bytes) and shows it. It becomes the catalogue
