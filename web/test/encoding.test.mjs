@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {decodeTitles, detectEncoding, encodings} from '../src/encoding.js';
-import {encode, languages, lay, makeLetter, randomFrom} from './corpus.mjs';
+import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
 
 const labels = encodings.map(({label}) => label);
 

@@ -14,9 +14,11 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {engines, launchBrowser} from './browser.mjs';
+import {engines, launchBrowser} from '../support/browsers.mjs';
 import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
-import {codes, editions, largestCatalogue, makeCatalogue, pagePath, scratchFolder} from './support.mjs';
+import {pagePath} from '../support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
+import {scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();

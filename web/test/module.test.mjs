@@ -8,8 +8,9 @@ import {createRequire} from 'node:module';
 import {before, describe, test} from 'node:test';
 
 import {loadCore} from '../src/core.js';
-import {codes, editions, largestCatalogue, makeCatalogue, modulePath, nativeDemo, recordOffset,
-  runNative, scratchFolder} from './support.mjs';
+import {modulePath, nativeDemo} from '../support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 const createModule = createRequire(import.meta.url)(modulePath);

@@ -80,4 +80,3 @@ export async function launchBrowser(engine, {colorScheme, env} = {}) {
   };
 }
 
-export const launchChromium = () => launchBrowser('chromium');
