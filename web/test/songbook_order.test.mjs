@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {chineseCharacterCount, chineseNumeral, songbookSections, titleCollation} from '../src/songbook_order.js';
-import {languages, makeTitle, randomFrom} from './corpus.mjs';
+import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
 
 // The sections of `titles` (all of them, given in the order written) as "heading: title / title".
 function sectionsOf(script, titles, songs = [...titles.keys()]) {

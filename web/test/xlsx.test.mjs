@@ -4,7 +4,7 @@
 // frozen header row.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {languages, makeTitle, randomFrom} from './corpus.mjs';
+import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
 import {csvCells, readWithLibreOffice, sofficeMissing, unoMissing, viewInLibreOffice} from './spreadsheet.mjs';
 import {xlsxBytes} from '../src/xlsx.js';
 
