@@ -31,6 +31,12 @@ function textWidth(text) {
 const narrowestTitleColumn = 20;
 const widestTitleColumn = 80;
 
+// One part of the package: the XML declaration, then its root element around `content`.
+const xmlPart = (root, namespaces, content) =>
+  `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<${root} ${namespaces}>${content}</${root}>`;
+const spreadsheetNamespace = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"';
+const relationshipsNamespace = 'xmlns="http://schemas.openxmlformats.org/package/2006/relationships"';
+
 const inlineString = (reference, text, style = '') =>
   `<c r="${reference}"${style} t="inlineStr"><is><t xml:space="preserve">${cellText(text)}</t></is></c>`;
 
@@ -47,9 +53,7 @@ function sheetXml({header, numbers, titles, songs}) {
     rows.push(`<row r="${row}"><c r="A${row}"><v>${number}</v></c>${inlineString(`B${row}`, titles[song])}</row>`);
   }
   const titleWidth = Math.min(widestTitleColumn, Math.max(narrowestTitleColumn, widestTitle + 2));
-  return '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n' +
-    '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' +
-    `<dimension ref="A1:B${row}"/>` +
+  return xmlPart('worksheet', spreadsheetNamespace, `<dimension ref="A1:B${row}"/>` +
     // The header row stays in view while the songs scroll.
     '<sheetViews><sheetView workbookViewId="0">' +
     '<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>' +
@@ -58,7 +62,7 @@ function sheetXml({header, numbers, titles, songs}) {
     '<sheetFormatPr defaultRowHeight="15"/>' +
     `<cols><col min="1" max="1" width="${widestNumber + 2}" customWidth="1"/>` +
     `<col min="2" max="2" width="${titleWidth}" customWidth="1"/></cols>` +
-    `<sheetData>${rows.join('')}</sheetData></worksheet>`;
+    `<sheetData>${rows.join('')}</sheetData>`);
 }
 
 // A sheet's name: at most 31 characters, none of : \ / ? * [ ], not starting or ending with an
@@ -68,35 +72,29 @@ function sheetName(name) {
   return plain === '' ? 'Sheet1' : plain;
 }
 
-const declaration = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
 const packageParts = (name) => ({
-  '[Content_Types].xml': `${declaration}<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">` +
+  '[Content_Types].xml': xmlPart('Types', 'xmlns="http://schemas.openxmlformats.org/package/2006/content-types"',
     '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>' +
     '<Default Extension="xml" ContentType="application/xml"/>' +
     '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>' +
     '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' +
-    '<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>' +
-    '</Types>',
-  '_rels/.rels': `${declaration}<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">` +
-    '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>' +
-    '</Relationships>',
-  'xl/workbook.xml': `${declaration}<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ` +
-    'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">' +
-    `<sheets><sheet name="${cellText(sheetName(name))}" sheetId="1" r:id="rId1"/></sheets></workbook>`,
-  'xl/_rels/workbook.xml.rels': `${declaration}<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">` +
+    '<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'),
+  '_rels/.rels': xmlPart('Relationships', relationshipsNamespace,
+    '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>'),
+  'xl/workbook.xml': xmlPart('workbook', `${spreadsheetNamespace} xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"`,
+    `<sheets><sheet name="${cellText(sheetName(name))}" sheetId="1" r:id="rId1"/></sheets>`),
+  'xl/_rels/workbook.xml.rels': xmlPart('Relationships', relationshipsNamespace,
     '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>' +
-    '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>' +
-    '</Relationships>',
+    '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'),
   // Two cell styles: plain, and bold for the header.
-  'xl/styles.xml': `${declaration}<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">` +
+  'xl/styles.xml': xmlPart('styleSheet', spreadsheetNamespace,
     '<fonts count="2"><font><sz val="11"/><name val="Calibri"/></font><font><b/><sz val="11"/><name val="Calibri"/></font></fonts>' +
     '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>' +
     '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>' +
     '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>' +
     '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>' +
     '<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/></cellXfs>' +
-    '<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>' +
-    '</styleSheet>',
+    '<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>'),
 });
 
 // A fixed date for every part, so that the same songs give the same file. The fastest level of
