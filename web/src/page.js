@@ -9,6 +9,7 @@ import {PageModel} from './page_model.js';
 import {songsText} from './song_count.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook, songbookHeading} from './songbook.js';
+import {songbookOrders} from './songbook_order.js';
 import {timed} from './timed.js';
 
 const byteCount = new Intl.NumberFormat('en');
@@ -30,6 +31,7 @@ export async function startPage(createModule) {
   const downloadListing = element('download-listing');
   const downloadCsv = element('download-csv');
   const printButton = element('print');
+  const songbookOrder = element('songbook-order');
   // What can be saved or printed of a listing, and each button's label while there is none.
   const saveButtons = [downloadListing, downloadCsv, printButton];
   const idleLabels = saveButtons.map((button) => button.textContent);
@@ -56,6 +58,12 @@ export async function startPage(createModule) {
 
   for (const {label, name} of encodings) encodingSelect.append(new Option(name, label));
   const encodingName = (label) => encodings.find((encoding) => encoding.label === label)?.name ?? label;
+
+  // What the songbook holds, said beside its button.
+  const songbookOrderNames = {title: 'by title', number: 'by number', shown: 'as shown'};
+  for (const by of songbookOrders) songbookOrder.append(new Option(songbookOrderNames[by], by));
+  songbookOrder.value = model.songbookOrder;
+  songbookOrder.setAttribute('aria-label', 'Songbook order');
 
   // Draws what `change` (page_model.js) says has changed.
   function draw(change) {
@@ -123,6 +131,7 @@ export async function startPage(createModule) {
 
   search.addEventListener('input', () => model.search(search.value));
   encodingSelect.addEventListener('change', () => model.chooseEncoding(encodingSelect.value));
+  songbookOrder.addEventListener('change', () => model.chooseSongbookOrder(songbookOrder.value));
 
   watchCatalogueChoice({
     fileInput: element('catalogue'),
@@ -150,11 +159,11 @@ export async function startPage(createModule) {
       songbook.replaceChildren();
       return;
     }
-    const {numbers, titles, order} = model.shownSongs();
+    const {numbers, titles, sections} = model.songbook();
     const {letter} = model.listing;
     const catalogueName = model.catalogue.name;
-    fillSongbook(songbook, {catalogueName, letter, numbers, titles, order});
-    document.title = songbookHeading(catalogueName, letter, order.length);
+    fillSongbook(songbook, {catalogueName, letter, numbers, titles, sections});
+    document.title = songbookHeading(catalogueName, letter, model.shown.count);
   }
   printButton.addEventListener('click', () => print());
   addEventListener('beforeprint', fillForPrint);
