@@ -4,6 +4,7 @@
 // leave room for. The print style in page.css lays it out.
 import {songsText} from './song_count.js';
 import {showControls} from './titles.js';
+import {isWideCharacter} from './wide_characters.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
@@ -17,14 +18,6 @@ const pageWidth = 58;
 export const songbookColumnGap = 1.5;
 export const songbookNumberGap = 0.5;
 const mostColumns = 3;
-
-// Characters that take a full em: the CJK blocks, Hangul and the full-width forms.
-function isWideCharacter(codePoint) {
-  return (codePoint >= 0x1100 && codePoint <= 0x115f) || (codePoint >= 0x2e80 && codePoint <= 0xa4cf) ||
-    (codePoint >= 0xac00 && codePoint <= 0xd7a3) || (codePoint >= 0xf900 && codePoint <= 0xfaff) ||
-    (codePoint >= 0xfe30 && codePoint <= 0xfe4f) || (codePoint >= 0xff00 && codePoint <= 0xff60) ||
-    (codePoint >= 0xffe0 && codePoint <= 0xffe6) || codePoint >= 0x20000;
-}
 
 function estimatedTitleWidth(title) {
   let width = 0;

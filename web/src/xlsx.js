@@ -4,6 +4,8 @@
 // text they are, with no guard to show. fflate makes the zip around the parts.
 import {zipSync} from 'fflate';
 
+import {isWideCharacter} from './wide_characters.js';
+
 // Characters that XML 1.0 cannot hold (C0 controls but tab and line feed, U+FFFE and U+FFFF:
 // a title decoded from the catalogue's bytes can hold U+FFFF), the carriage return, which an
 // XML reader would read as a line feed, and the underscore of a literal "_x" (a spreadsheet
@@ -22,9 +24,10 @@ function cellText(text) {
 
 // The width of a column, in the widths of a digit, that shows `text` whole: a wide (East
 // Asian) character takes two.
-const wide = /[\u1100-\u115f\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6]|[\ud840-\ud8bf][\udc00-\udfff]/g;
 function textWidth(text) {
-  return text.length + (text.match(wide)?.length ?? 0);
+  let width = 0;
+  for (const character of text) width += isWideCharacter(character.codePointAt(0)) ? 2 : 1;
+  return width;
 }
 // The title column: as wide as the widest title, but no wider than a screen shows; longer
 // titles are cut at the next cell, whole in the cell itself.
