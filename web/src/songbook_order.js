@@ -150,10 +150,10 @@ function japaneseSections(collator) {
 
 // Chinese: by the number of characters of the title, as Taiwanese and Hong Kong songbooks list
 // them. Each hanzi (or kana, or Hangul syllable) counts one; a run of Latin letters or digits
-// (with its apostrophes) is one word and counts one ("Baby 對不起" is four, "2002年的第一場雪" seven); blanks and
-// signs count none, nor a bracketed addition such as "(Live)" or "【粵】", which is not part of
-// the name sung. A title that is nothing but brackets counts what they hold. Titles without a
-// hanzi go under A to Z (or #) after the counted ones.
+// (with its apostrophes) is one word and counts one ("Baby 對不起" is four, "2002年的第一場雪"
+// seven); blanks and signs count none, nor a bracketed addition such as "(Live)" or "【粵】",
+// which is not part of the name sung. A title that is nothing but brackets counts what they
+// hold. Titles without a hanzi go under A to Z (or #) after the counted ones.
 const bracketed = /[(（\[［【〔][^)）\]］】〕]*[)）\]］】〕]/gu;
 const countedUnits = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Hangul}]|[\p{Script=Latin}\p{Nd}]+(?:['’][\p{Script=Latin}\p{Nd}]+)*/gu;
 const hanzi = /\p{Script=Han}/u;
@@ -179,6 +179,7 @@ export function chineseNumeral(number) {
 
 function chineseSections(collator) {
   const counted = new Map();
+  // After every count: a title of 251 bytes has fewer characters.
   const latin = latinHeadings.map((heading, at) => section(1000 + at, heading));
   return (title) => {
     if (!hanzi.test(title)) return latin[latinSection(title, collator)] ?? other;
