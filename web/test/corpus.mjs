@@ -137,6 +137,11 @@ function sequences(encoding) {
   return found;
 }
 
+// What the Encoding Standard, and so every browser, decodes Windows-1252's bytes 0x80 to 0x9F
+// as; node's decoder gives C1 controls instead, so node could not write these characters.
+const windows1252Punctuation = '\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f' +
+  '\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178';
+
 function encoderOf(encoding) {
   if (!encoders.has(encoding)) {
     const decoder = new TextDecoder(encoding, {fatal: true});
@@ -149,6 +154,9 @@ function encoderOf(encoding) {
         continue;
       }
       if ([...text].length === 1 && !map.has(text)) map.set(text, bytes);
+    }
+    if (encoding === 'windows-1252') {
+      for (const [at, character] of [...windows1252Punctuation].entries()) map.set(character, [0x80 + at]);
     }
     encoders.set(encoding, map);
   }
