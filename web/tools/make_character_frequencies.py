@@ -80,6 +80,15 @@ def hanzi_bits():
         class_bits = math.log2(len(members) / share)
         for character in members:
             bits[character] = min(bits.get(character, math.inf), class_bits)
+    # A traditional character is written as often as its simplified form, and the other way
+    # round (Unihan's kSimplifiedVariant and kTraditionalVariant), where the lists above hold
+    # only one of the two.
+    for key in ('kSimplifiedVariant', 'kTraditionalVariant'):
+        for character, variants in unihan('Unihan_Variants.txt.bz2', key).items():
+            for variant in variants.split():
+                other = chr(int(variant[2:], 16))
+                if other != character and other in bits:
+                    bits[character] = min(bits.get(character, math.inf), bits[other])
     return bits
 
 
