@@ -4,12 +4,9 @@
 // `npm ci` in web/ for Chromium.
 //
 //   node bench/text.mjs            RUNS=31 node bench/text.mjs for more runs
-import {readFileSync} from 'node:fs';
-import {join} from 'node:path';
-
 import * as browsers from '../web/test/browser.mjs';
 import {encode, lay} from '../web/test/corpus.mjs';
-import {repository} from '../web/test/support.mjs';
+import {asScript, detectorFiles} from '../web/test/detector_script.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const count = 30926;
@@ -36,11 +33,8 @@ const cases = {
 };
 const queries = {ascii: 'q', shift_jis: 'さくら', 'euc-kr': '봄날'};
 
-// The page's modules as one script, as assemble.mjs inlines them.
-const modules = ['titles.js', 'encoding.js', 'search.js'].map((file) =>
-  readFileSync(join(repository, 'web', 'src', file), 'utf8').split('\n')
-    .filter((line) => !line.startsWith('import '))
-    .map((line) => line.replace(/^export /, '')).join('\n')).join('\n');
+// The page's modules as one script.
+const modules = asScript([...detectorFiles, 'web/src/search.js']);
 
 // Runs in node and in the page: the median and slowest ms of each step over `runs` runs.
 const measure = `(catalogue, songs, query, runs) => {

@@ -118,19 +118,46 @@ function utf8Failures(catalogue, songs) {
 // the bytes hold too little text to tell them apart for sure.
 const closeBits = 8;
 
-// The legacy encodings' readings of `bytes` (`highBytes` of them above 0x7F), judged: the best
-// one's label, the runner-up's when it scores close, and each label's score.
-function judgeLegacy(bytes, highBytes) {
+// A reading this many bits less likely than the best on the first part of a sample is out:
+// the rest of the sample is read only in the others, which keeps judging a long letter fast.
+const outBits = 64;
+const firstPart = 2048;
+
+// The scores of `labels`' readings of `bytes` (`highBytes` of them above 0x7F), by label.
+function scoresOf(labels, bytes, highBytes) {
   const scores = {};
+  for (const label of labels) {
+    scores[label] = readingScore(new TextDecoder(label).decode(bytes), label, highBytes, bytes.length);
+  }
+  return scores;
+}
+
+const highBytesOf = (bytes) => bytes.reduce((high, byte) => high + (byte >> 7), 0);
+
+// The legacy encodings' readings of `bytes` (`highBytes` of them above 0x7F), judged: the best
+// one's label, the runner-up's when it scores close, and each label's score (of a reading
+// that fell out on the sample's first part, its score there).
+function judgeLegacy(bytes, highBytes) {
+  const labels = encodings.slice(1).map(({label}) => label);
+  let scores;
+  const cut = bytes.lastIndexOf(0x0a, firstPart);
+  if (bytes.length > 2 * firstPart && cut > 0 && highBytesOf(bytes.subarray(0, cut + 1)) > 0) {
+    const part = bytes.subarray(0, cut + 1);
+    const partHigh = highBytesOf(part);
+    const partScores = scoresOf(labels, part, partHigh);
+    const best = Math.max(...Object.values(partScores));
+    const kept = labels.filter((label) => (best - partScores[label]) * bitsPerHighByte * partHigh < outBits);
+    scores = {...partScores, ...scoresOf(kept, bytes, highBytes)};
+  } else {
+    scores = scoresOf(labels, bytes, highBytes);
+  }
   let encoding = null;
   let runnerUp = null;
-  for (const {label} of encodings.slice(1)) {
-    const score = readingScore(new TextDecoder(label).decode(bytes), label, highBytes, bytes.length);
-    scores[label] = score;
-    if (encoding === null || score > scores[encoding]) {
+  for (const label of labels) {
+    if (encoding === null || scores[label] > scores[encoding]) {
       runnerUp = encoding;
       encoding = label;
-    } else if (runnerUp === null || score > scores[runnerUp]) {
+    } else if (runnerUp === null || scores[label] > scores[runnerUp]) {
       runnerUp = label;
     }
   }

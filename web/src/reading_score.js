@@ -44,12 +44,15 @@ const cjkPunctuation = '\u3000、。〈〉《》「」『』【】〔〕〜・·
 // bits), filled with `fill` bits.
 const quarters = (bits) => Math.round(bits * 4);
 const table = (fill) => new Uint8Array(0x10000).fill(quarters(fill));
-const set = (costs, characters, bits) => {
-  for (const character of characters) {
-    const code = character.charCodeAt(0);
-    costs[code] = Math.min(costs[code], quarters(bits));
+// Lowers the cost of the BMP `characters` (a string) to `bits`, of those only for which
+// `only` (when given: a table of the same shape) is not 0.
+function set(costs, characters, bits, only = null) {
+  const cost = quarters(bits);
+  for (let at = 0; at < characters.length; at += 1) {
+    const code = characters.charCodeAt(at);
+    if (costs[code] > cost && (only === null || only[code] !== 0)) costs[code] = cost;
   }
-};
+}
 const range = (costs, from, to, bits) => costs.fill(quarters(bits), from, to + 1);
 
 // Costs that every CJK script shares; each script then lowers those of its own characters.
@@ -74,8 +77,15 @@ function cjkTable() {
 }
 
 // A cost list's characters at their costs.
-function setCosts(costs, bitsTiers, more = 0) {
-  for (const [bits, characters] of Object.entries(bitsTiers)) set(costs, characters, Number(bits) + more);
+function setCosts(costs, bitsTiers, more = 0, only = null) {
+  for (const [bits, characters] of Object.entries(bitsTiers)) set(costs, characters, Number(bits) + more, only);
+}
+
+// A table that marks `characters` with 1.
+function marked(characters) {
+  const marks = new Uint8Array(0x10000);
+  for (let at = 0; at < characters.length; at += 1) marks[characters.charCodeAt(at)] = 1;
+  return marks;
 }
 
 // What a character of a list costs that its count does not tell: as if the list's `share` of
@@ -89,10 +99,7 @@ function hanziTable(first, second) {
   const costs = cjkTable();
   set(costs, first, evenly(first, 0.9));
   set(costs, second, evenly(second, 0.02));
-  const inSet = new Set(first + second);
-  for (const [bits, characters] of Object.entries(hanziBits)) {
-    set(costs, [...characters].filter((character) => inSet.has(character)), Number(bits));
-  }
+  setCosts(costs, hanziBits, 0, marked(first + second));
   return costs;
 }
 
@@ -107,10 +114,7 @@ function japaneseTable() {
   set(costs, jinmeiyoKanji, evenly(jinmeiyoKanji, 0.02));
   set(costs, joyoKanji, evenly(joyoKanji, 0.33));
   // Kanji are written about as often, among kanji, as the same hanzi among hanzi.
-  const kanji = new Set(firstLevel + secondLevel);
-  for (const [bits, characters] of Object.entries(hanziBits)) {
-    set(costs, [...characters].filter((character) => kanji.has(character)), Number(bits) + kanjiShare);
-  }
+  setCosts(costs, hanziBits, kanjiShare, marked(firstLevel + secondLevel));
   range(costs, 0x3041, 0x30fa, 14); // kana too rare to be counted
   set(costs, '\u3000、。「」『』・ー（）', 8);
   setCosts(costs, japaneseBits);
@@ -157,7 +161,9 @@ function latinTable() {
 
 let tables = null;
 
-// The tables of every script, made on first use.
+// The tables of every script, made on first use, or when the page is idle after it loads, so
+// that reading the first catalogue does not wait for them (they take tens of milliseconds
+// in a fresh page).
 function costTables() {
   if (!tables) {
     tables = {
@@ -173,6 +179,8 @@ function costTables() {
   return tables;
 }
 
+(globalThis.requestIdleCallback ?? setTimeout)(() => costTables());
+
 const isAsciiLetter = (code) => (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
 // Outside a title (NaN past either end of the reading), a blank, a digit or ASCII punctuation.
 const isGap = (code) => !(code >= 0x80) && !isAsciiLetter(code);
@@ -183,13 +191,13 @@ const isLatinLetter = (code) => (code >= 0xc0 && code <= 0x24f && code !== 0xd7 
 // Kana that only follow certain others in Japanese: the long vowel mark and the small vowels
 // follow a kana, small ya, yu and yo a kana of the i row, the half-width sound marks a kana
 // that takes them; no word starts with n. Bytes of other scripts read as kana break these.
-const marks = (characters) => new Set([...characters].map((character) => character.charCodeAt(0)));
-const iRow = marks('きぎしじちぢにひびぴみりキギシジチヂニヒビピミリｷｼﾁﾆﾋﾐﾘﾞﾟ');
-const smallYo = marks('ゃゅょャュョｬｭｮ');
-const afterKana = marks('ーｰぁぃぅぇぉァィゥェォｧｨｩｪｫっッｯ');
-const voiced = marks('ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ');
-const semiVoiced = marks('ﾊﾋﾌﾍﾎ');
-const syllabicN = marks('んンﾝ');
+const codeSet = (characters) => new Set([...characters].map((character) => character.charCodeAt(0)));
+const iRow = codeSet('きぎしじちぢにひびぴみりキギシジチヂニヒビピミリｷｼﾁﾆﾋﾐﾘﾞﾟ');
+const smallYo = codeSet('ゃゅょャュョｬｭｮ');
+const afterKana = codeSet('ーｰぁぃぅぇぉァィゥェォｧｨｩｪｫっッｯ');
+const voiced = codeSet('ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ');
+const semiVoiced = codeSet('ﾊﾋﾌﾍﾎ');
+const syllabicN = codeSet('んンﾝ');
 const isKana = (code) => (code >= 0x3041 && code <= 0x30fc) || (code >= 0xff66 && code <= 0xff9f);
 const isHan = (code) => code >= 0x4e00 && code <= 0x9fff;
 
@@ -236,7 +244,9 @@ export function readingScore(text, encoding, highBytes, bytes) {
   const costs = costTables()[script];
   const latin = script === 'latin';
   const japanese = script === 'japanese';
-  let cost = 0;
+  const spaced = quarters(spacedHan[script]);
+  const most = quarters(impossible);
+  let cost = 0; // in quarters of a bit
   let ascii = 0;
   // Whether the title read so far holds kanji, and kana: a quarter of Japanese titles are
   // written in kanji alone, nearly every Chinese one.
@@ -246,37 +256,41 @@ export function readingScore(text, encoding, highBytes, bytes) {
     let code = at < text.length ? text.charCodeAt(at) : 0x0a;
     if (code < 0x80) {
       if (code === 0x0a) {
-        if (japanese && han && !kana) cost += kanjiAlone;
+        if (han && !kana) cost += quarters(kanjiAlone);
         han = false;
         kana = false;
       }
       ascii += 1;
       continue;
     }
-    if (japanese) {
-      han ||= isHan(code);
-      kana ||= isKana(code);
-    }
     const before = text.charCodeAt(at - 1);
-    let bits;
+    let quartersOf;
     if (code >= 0xd800 && code <= 0xdbff) {
       code = text.codePointAt(at);
       at += 1;
       // Past the BMP: emoji and symbols in Windows-1252 never, in the East Asian sets the
       // rarest ideographs.
-      bits = latin ? impossible : 26;
+      quartersOf = latin ? most : quarters(26);
     } else {
-      bits = costs[code] / 4;
+      quartersOf = costs[code];
     }
     const after = text.charCodeAt(at + 1);
-    if (latin) bits += latinContext(code, before, after);
-    else if (isAsciiLetter(before) && isAsciiLetter(after)) bits += 5; // no hanzi inside a word
-    else if (japanese && isKana(code)) bits += kanaContext(code, before);
-    if (before === 0x20 && isHan(code) && isHan(text.charCodeAt(at - 2))) bits += spacedHan[script];
-    cost += Math.min(bits, impossible);
+    if (latin) {
+      quartersOf += quarters(latinContext(code, before, after));
+    } else {
+      if (before < 0x80 && after < 0x80 && isAsciiLetter(before) && isAsciiLetter(after)) quartersOf += quarters(5); // no hanzi inside a word
+      else if (japanese && isKana(code)) quartersOf += quarters(kanaContext(code, before));
+      const isHanCode = isHan(code);
+      if (japanese) {
+        han ||= isHanCode;
+        kana ||= isKana(code);
+      }
+      if (before === 0x20 && isHanCode && isHan(text.charCodeAt(at - 2))) quartersOf += spaced;
+    }
+    cost += quartersOf < most ? quartersOf : most;
   }
   const taken = bytes + 1 - highBytes - ascii; // the loop's closing line feed is not one of `bytes`
-  return (bitsPerByte * highBytes + bitsPerAscii * taken - cost) / (bitsPerHighByte * highBytes);
+  return (bitsPerByte * highBytes + bitsPerAscii * taken - cost / 4) / (bitsPerHighByte * highBytes);
 }
 
 // The reading score's bounds, for a sample with a byte above 0x7F.
