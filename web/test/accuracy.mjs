@@ -60,7 +60,7 @@ function decorated(text, group, random) {
 // encoding cannot write the titles.
 export function* accuracyLetters(realTitles, row, shape, seed) {
   const random = randomFrom(seed);
-  const texts = realTitles[row.group];
+  const texts = realTitles[`${row.group} ${row.encoding}`] ?? realTitles[row.group];
   const english = realTitles.en;
   const pick = (list) => list[Math.floor(random() * list.length)];
   const count = Math.min(shape.letters, shape.titles === 1 ? texts.length : Infinity);
@@ -89,6 +89,18 @@ export function* accuracyLetters(realTitles, row, shape, seed) {
   }
 }
 
+// `realTitles` with, for each row, the texts of its group that this environment can write in
+// its encoding: made under node and handed to a browser, they make the same letters there,
+// though the browsers' decoders write a few characters more (en dashes in EUC-KR, Hong Kong's
+// hanzi in Big5).
+export function writableTitles(realTitles) {
+  const writable = {...realTitles};
+  for (const row of accuracyRows) {
+    writable[`${row.group} ${row.encoding}`] = realTitles[row.group].filter((text) => encode(text, row.encoding));
+  }
+  return writable;
+}
+
 // Whether `label` reads every title of `letter` as it was written, with this environment's
 // decoder (an encoding that reads the same text, as any does for ASCII, is as right as the
 // one that wrote it).
@@ -101,8 +113,10 @@ export function readsRight(letter, label) {
 // A seed made from `text`, so that a row's letters are the same whichever rows are measured.
 const seedOf = (text) => [...text].reduce((seed, character) => Math.imul(seed, 31) + character.charCodeAt(0), 7);
 
-// The share of letters that the page's `auto` reads right, per row and shape:
-// [{row, shape, letters, right, wrong: [a few examples]}].
+// The share of letters that `judge` (the page's detectEncoding, or a library's answers) reads
+// right, per row and shape: [{row, shape, letters, right, labels, wrong: [a few examples]}].
+// `judge` is given a letter's catalogue and songs, the letter, its cell's key and its place
+// in the cell.
 export function measureAccuracy(realTitles, judge, rows = accuracyRows, shapes = accuracyShapes) {
   const cells = [];
   for (const row of rows) {
@@ -110,14 +124,17 @@ export function measureAccuracy(realTitles, judge, rows = accuracyRows, shapes =
       let letters = 0;
       let right = 0;
       const wrong = [];
-      for (const letter of accuracyLetters(realTitles, row, shape, seedOf(`${row.group} ${row.encoding} ${shape.name}`))) {
+      const labels = [];
+      const key = `${row.group} ${row.encoding} ${shape.name}`;
+      for (const letter of accuracyLetters(realTitles, row, shape, seedOf(key))) {
         const {catalogue, songs} = lay(letter.bytes);
-        const label = judge(catalogue, songs);
+        const label = judge(catalogue, songs, letter, key, letters);
+        labels.push(label);
         letters += 1;
         if (readsRight(letter, label)) right += 1;
         else if (wrong.length < 5) wrong.push(`${letter.titles.filter((title) => !/^[\x00-\x7f]*$/.test(title)).slice(0, 3).join(' | ')} read as ${label}`);
       }
-      cells.push({row: `${row.name}, ${row.encoding}`, shape: shape.name, letters, right, wrong});
+      cells.push({row: `${row.name}, ${row.encoding}`, shape: shape.name, key, letters, right, labels, wrong});
     }
   }
   return cells;

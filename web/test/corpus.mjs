@@ -122,7 +122,9 @@ function sequences(encoding) {
   else single(0, 0x7f);
   if (encoding === 'shift_jis') { single(0xa1, 0xdf); pairs([0x81, 0xfc], [0x40, 0xfc]); }
   if (encoding === 'euc-jp') { pairs([0x8e, 0x8e], [0xa1, 0xdf]); pairs([0xa1, 0xfe], [0xa1, 0xfe]); }
-  if (encoding === 'big5') pairs([0x81, 0xfe], [0x40, 0xfe]);
+  // Big5 as the Encoding Standard writes it: no lead byte below 0xA1 (Hong Kong's additions),
+  // which browsers read but neither they nor node write.
+  if (encoding === 'big5') pairs([0xa1, 0xfe], [0x40, 0xfe]);
   if (encoding === 'euc-kr') pairs([0x81, 0xfe], [0x41, 0xfe]);
   if (encoding === 'gb18030') {
     pairs([0x81, 0xfe], [0x40, 0xfe]);

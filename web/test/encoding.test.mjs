@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/encoding.js';
 import {readingScore, scoreBounds} from '../src/reading_score.js';
-import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy} from './accuracy.mjs';
+import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from './accuracy.mjs';
 import {encode, languages, lay, makeLetter, randomFrom} from './corpus.mjs';
 import {realTitles} from './detector_script.mjs';
 
@@ -205,7 +205,7 @@ test('every reading scores within the bounds, whatever the bytes', () => {
 // node decodes its bytes 0x80 to 0x9F as C1 controls.
 test('real text is read right under node', () => {
   const rows = accuracyRows.filter((row) => row.encoding !== 'windows-1252');
-  const cells = measureAccuracy(realTitles(), detectEncoding, rows);
+  const cells = measureAccuracy(writableTitles(realTitles()), detectEncoding, rows);
   console.log(accuracyTable(cells));
   assert.deepEqual(accuracyShortfalls(cells), []);
 });

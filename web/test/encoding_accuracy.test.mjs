@@ -1,11 +1,12 @@
 // Title encodings detected in the browsers people read the page in, Chromium and Firefox ESR,
 // with their own decoders (which differ from node's: Windows-1252's bytes 0x80 to 0x9F, Big5
 // HKSCS and EUC-KR's user-defined bytes): real text (real_titles.json) in each encoding it is
-// written in, as letters of 1, 3 and 10 titles, and among 1500 or 500 ASCII titles.
+// written in, as letters of 1, 3 and 10 titles, and among 1500 or 500 ASCII titles: the same
+// letters as under node (encoding.test.mjs).
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {accuracyShortfalls, accuracyTable} from './accuracy.mjs';
+import {accuracyShortfalls, accuracyTable, writableTitles} from './accuracy.mjs';
 import {engines, launchBrowser} from './browser.mjs';
 import {accuracyFiles, asScript, realTitles} from './detector_script.mjs';
 
@@ -26,7 +27,7 @@ window.measureAccuracy = measureAccuracy; window.detectEncoding = detectEncoding
     after(async () => launched?.close());
 
     test('real text is read right in every encoding it is written in', async () => {
-      const cells = await page.evaluate((titles) => measureAccuracy(titles, detectEncoding), realTitles());
+      const cells = await page.evaluate((titles) => measureAccuracy(titles, detectEncoding), writableTitles(realTitles()));
       console.log(`${engine}:\n${accuracyTable(cells)}`);
       assert.deepEqual(accuracyShortfalls(cells), []);
     });
