@@ -188,27 +188,39 @@ const isLatinLetter = (code) => (code >= 0xc0 && code <= 0x24f && code !== 0xd7 
   code === 0x152 || code === 0x153 || code === 0x160 || code === 0x161 || code === 0x178 ||
   code === 0x17d || code === 0x17e;
 
-// Kana that only follow certain others in Japanese: the long vowel mark and the small vowels
-// follow a kana, small ya, yu and yo a kana of the i row, the half-width sound marks a kana
-// that takes them; no word starts with n. Bytes of other scripts read as kana break these.
+// Kana that only follow certain others in Japanese: the long vowel mark and small tsu follow
+// a kana, small ya, yu and yo a kana of the i row, a small vowel the katakana that loanwords
+// write it after (ファ, ティ, トゥ, シェ, フォ), the half-width sound marks a kana that takes
+// them; no word starts with n. Bytes of other scripts read as kana break these.
 const codeSet = (characters) => new Set([...characters].map((character) => character.charCodeAt(0)));
-const iRow = codeSet('きぎしじちぢにひびぴみりキギシジチヂニヒビピミリｷｼﾁﾆﾋﾐﾘﾞﾟ');
+// The half-width form of each full-width katakana that has one.
+const halfWidth = new Map(Array.from({length: 0xff9e - 0xff66}, (_, at) =>
+  [String.fromCharCode(0xff66 + at).normalize('NFKC'), String.fromCharCode(0xff66 + at)]));
+const bothWidths = (katakana) => katakana + [...katakana].map((character) => halfWidth.get(character) ?? '').join('');
+const iRow = codeSet(`きぎしじちぢにひびぴみり${bothWidths('キギシジチヂニヒビピミリ')}ﾞﾟ`);
 const smallYo = codeSet('ゃゅょャュョｬｭｮ');
-const afterKana = codeSet('ーｰぁぃぅぇぉァィゥェォｧｨｩｪｫっッｯ');
+const afterKana = codeSet('ーｰぁぃぅぇぉっッｯ');
+// After a half-width sound mark (ｳﾞｧ, ﾃﾞｨ), any small vowel.
+const smallVowelAfter = new Map(Object.entries({ァ: 'フヴツ', ィ: 'テデフウヴツスズ', ゥ: 'トドフヴ',
+  ェ: 'シジチテデフウヴツイキギニヒビピミリ', ォ: 'フウヴツトドクグ'}).flatMap(([vowel, after]) => {
+  const allowed = codeSet(`${bothWidths(after)}ﾞﾟ`);
+  return [[vowel.charCodeAt(0), allowed], [halfWidth.get(vowel).charCodeAt(0), allowed]];
+}));
 const voiced = codeSet('ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ');
 const semiVoiced = codeSet('ﾊﾋﾌﾍﾎ');
 const syllabicN = codeSet('んンﾝ');
 const isKana = (code) => (code >= 0x3041 && code <= 0x30fc) || (code >= 0xff66 && code <= 0xff9f);
 const isHan = (code) => code >= 0x4e00 && code <= 0x9fff;
+const isHalfWidthKana = (code) => code >= 0xff66 && code <= 0xff9f;
 
 // The extra cost of a kana where it stands, in bits.
 function kanaContext(code, before) {
   if (smallYo.has(code)) return iRow.has(before) ? 0 : 8;
+  if (smallVowelAfter.has(code)) return smallVowelAfter.get(code).has(before) ? 0 : 8;
   if (afterKana.has(code)) return isKana(before) ? 0 : 8;
   if (code === 0xff9e) return voiced.has(before) ? 0 : 10;
   if (code === 0xff9f) return semiVoiced.has(before) ? 0 : 10;
   if (syllabicN.has(code)) return isKana(before) || isHan(before) ? 0 : 5;
-  if (code === 0xff61 || code === 0xff64) return 0; // the half-width full stop and comma
   return 0;
 }
 
@@ -280,6 +292,7 @@ export function readingScore(text, encoding, highBytes, bytes) {
     } else {
       if (before < 0x80 && after < 0x80 && isAsciiLetter(before) && isAsciiLetter(after)) quartersOf += quarters(5); // no hanzi inside a word
       else if (japanese && isKana(code)) quartersOf += quarters(kanaContext(code, before));
+      else if (japanese && isHan(code) && isHalfWidthKana(before) && isHalfWidthKana(after)) quartersOf += quarters(8); // no kanji inside a half-width word
       const isHanCode = isHan(code);
       if (japanese) {
         han ||= isHanCode;

@@ -29,7 +29,7 @@ export const accuracyRows = [
 // too little to tell its encoding: on simplified Chinese in GB18030, one title in 20 is read
 // wrong (mostly as EUC-KR or as half-width katakana, whose readings cost the same there).
 export const accuracyShapes = [
-  {name: '1 title', titles: 1, ascii: 0, letters: Infinity, least: 94},
+  {name: '1 title', titles: 1, ascii: 0, letters: Infinity, least: 95},
   {name: '3 titles', titles: 3, ascii: 0, letters: 300, least: 99},
   {name: '10 titles', titles: 10, ascii: 0, letters: 100, least: 100},
   {name: '1500 ASCII + 1', titles: 1, ascii: 1500, letters: 200, least: 95},
