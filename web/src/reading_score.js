@@ -128,7 +128,7 @@ function japaneseTable() {
 function koreanTable() {
   const costs = cjkTable();
   range(costs, 0xac00, 0xd7a3, 22); // past KS X 1001: the extension of Windows' code page 949
-  set(costs, decodedRows('euc-kr', [0xb0, 0xc8], eucTrails), 15);
+  set(costs, decodedRows('euc-kr', [0xb0, 0xc8], eucTrails), 15); // KS X 1001's, uncounted
   // Program messages repeat their own words: a bit more for each counted syllable, as titles
   // spread wider.
   setCosts(costs, hangulBits, 1);
@@ -181,7 +181,7 @@ function costTables() {
 
 (globalThis.requestIdleCallback ?? setTimeout)(() => costTables());
 
-const isAsciiLetter = (code) => (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
+const isAsciiLetter = (code) => code < 0x80 && (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
 // Outside a title (NaN past either end of the reading), a blank, a digit or ASCII punctuation.
 const isGap = (code) => !(code >= 0x80) && !isAsciiLetter(code);
 const isLatinLetter = (code) => (code >= 0xc0 && code <= 0x24f && code !== 0xd7 && code !== 0xf7) ||
@@ -224,6 +224,18 @@ function kanaContext(code, before) {
   return 0;
 }
 
+// The extra cost of a character of an East Asian `script` where it stands, in bits: no hanzi,
+// kana or Hangul inside an ASCII word ("Par d閒aut"), no kanji inside a half-width one, kana
+// after the kana they follow, and a blank between two hanzi as spacedHan says.
+function eastAsianContext(script, code, before, after, twoBefore) {
+  if (isAsciiLetter(before) && isAsciiLetter(after)) return 5;
+  const japanese = script === 'japanese';
+  if (japanese && isKana(code)) return kanaContext(code, before);
+  if (!isHan(code)) return 0;
+  if (japanese && isHalfWidthKana(before) && isHalfWidthKana(after)) return 8;
+  return before === 0x20 && isHan(twoBefore) ? spacedHan[script] : 0;
+}
+
 // The extra cost of a Windows-1252 character where it stands, in bits: a letter with a
 // diacritic stands beside plain letters ("Canción") or alone as a word ("à"), not in a run of
 // signs, which is how the bytes of East Asian text read; a quote opens after a gap or closes
@@ -256,7 +268,6 @@ export function readingScore(text, encoding, highBytes, bytes) {
   const costs = costTables()[script];
   const latin = script === 'latin';
   const japanese = script === 'japanese';
-  const spaced = quarters(spacedHan[script]);
   const most = quarters(impossible);
   let cost = 0; // in quarters of a bit
   let ascii = 0;
@@ -290,15 +301,11 @@ export function readingScore(text, encoding, highBytes, bytes) {
     if (latin) {
       quartersOf += quarters(latinContext(code, before, after));
     } else {
-      if (before < 0x80 && after < 0x80 && isAsciiLetter(before) && isAsciiLetter(after)) quartersOf += quarters(5); // no hanzi inside a word
-      else if (japanese && isKana(code)) quartersOf += quarters(kanaContext(code, before));
-      else if (japanese && isHan(code) && isHalfWidthKana(before) && isHalfWidthKana(after)) quartersOf += quarters(8); // no kanji inside a half-width word
-      const isHanCode = isHan(code);
+      quartersOf += quarters(eastAsianContext(script, code, before, after, text.charCodeAt(at - 2)));
       if (japanese) {
-        han ||= isHanCode;
+        han ||= isHan(code);
         kana ||= isKana(code);
       }
-      if (before === 0x20 && isHanCode && isHan(text.charCodeAt(at - 2))) quartersOf += spaced;
     }
     cost += quartersOf < most ? quartersOf : most;
   }
