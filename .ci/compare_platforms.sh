@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every platform's binary writes, byte for byte, what the native binary writes, with the same
 # exit status and nothing on standard error: both editions and the demo catalogue for every
-# letter (titles with 0x0A, 0x0D, 0x1A and 0x00 among them), cut, damaged and unknown
-# catalogues, a missing file, a directory, a non-ASCII name, a path of more than 260 characters
-# and argument lists of every kind.
+# letter (titles with 0x0A, 0x0D, 0x1A and 0x00 among them), a catalogue of 3 GiB, cut, damaged
+# and unknown catalogues, a missing file, a directory, a non-ASCII name, a path of more than 260
+# characters and argument lists of every kind.
 # Each build's emulator (Wine, qemu-user) is the one its CMake cache names.
 #
 #   .ci/compare_platforms.sh NATIVE_BUILD BUILD...     e.g. build build-windows-x86_64
@@ -19,6 +19,10 @@ catalogues=$work/catalogues
 mkdir "$catalogues" "$catalogues/a directory"
 "$native/tests/make_platform_catalogues" "$catalogues"
 cp "$native/demo-catalogue.bin" "$catalogues/demo.bin"
+# 3 GiB: the demo catalogue, then a hole (a sparse file takes no disk). A 32-bit build opens it
+# only with 64-bit file offsets.
+cp "$native/demo-catalogue.bin" "$catalogues/3-gib.bin"
+truncate -s 3G "$catalogues/3-gib.bin"
 cp "$catalogues/first-edition.bin" "$catalogues/曲目.bin"
 # A path longer than Windows's old limit of 260 characters, which its manifest lifts.
 long_folder=$(printf 'long-folder-name-%.0s' {1..4})

@@ -5,9 +5,14 @@
 // Needs `npm ci` in web/.
 //
 //   node bench/detection.mjs            RUNS=101 node bench/detection.mjs for more runs
-import {engines, launchBrowser} from '../web/test/browser.mjs';
-import {encode, lay} from '../web/test/corpus.mjs';
-import {asScript, detectorFiles, realTitles} from '../web/test/detector_script.mjs';
+import {join} from 'node:path';
+
+import {bundleModules} from '../web/bundle.mjs';
+import {detectEncoding} from '../web/src/encoding.js';
+import {engines, launchBrowser} from '../web/support/browsers.mjs';
+import {repository} from '../web/support/builds.mjs';
+import {encode, lay} from '../web/support/title_corpus.mjs';
+import {realTitles} from '../web/test/real_titles.mjs';
 
 const runs = Number(process.env.RUNS || 51);
 const titles = realTitles();
@@ -28,7 +33,7 @@ const cases = {
 };
 
 // Runs in node and in the page: the first judging's ms, then the median and slowest of `runs`.
-const measure = `(letters, runs) => {
+const measure = `(detectEncoding, letters, runs) => {
   const figures = {};
   for (const [name, {catalogue, songs}] of Object.entries(letters)) {
     const times = [];
@@ -45,10 +50,12 @@ const measure = `(letters, runs) => {
   }
   return figures;
 }`;
-const script = asScript(detectorFiles);
+// The page's detection bundled as the page bundles it, in `detection`.
+const script = await bundleModules({resolveDir: join(repository, 'web', 'src'),
+  contents: "export {detectEncoding} from './encoding.js';\n"}, {globalName: 'detection'});
 
 const laid = Object.fromEntries(Object.entries(cases).map(([name, bytes]) => [name, lay(bytes)]));
-const results = {node: new Function(`${script}\nreturn ${measure};`)()(laid, runs)};
+const results = {node: new Function(`return ${measure};`)()(detectEncoding, laid, runs)};
 for (const engine of engines) {
   const {browser, close} = await launchBrowser(engine);
   const page = await browser.newPage();
@@ -56,7 +63,7 @@ for (const engine of engines) {
   await page.addScriptTag({content: `${script}\nwindow.measure = ${measure};`});
   const sent = Object.fromEntries(Object.entries(laid).map(([name, {catalogue, songs}]) =>
     [name, {catalogue: Buffer.from(catalogue).toString('base64'), offsets: [...songs.titleOffsets], sizes: [...songs.titleSizes]}]));
-  results[engine] = await page.evaluate((letters, count) => window.measure(Object.fromEntries(Object.entries(letters)
+  results[engine] = await page.evaluate((letters, count) => window.measure(detection.detectEncoding, Object.fromEntries(Object.entries(letters)
     .map(([name, {catalogue, offsets, sizes}]) => [name, {catalogue: Uint8Array.from(atob(catalogue), (c) => c.charCodeAt(0)),
       songs: {numbers: new Uint32Array(offsets.length), titleOffsets: Uint32Array.from(offsets), titleSizes: Uint32Array.from(sizes)}}])), count),
   sent, runs);

@@ -1,6 +1,7 @@
 // The page's speed on the largest catalogue (30926 records of 255 bytes, all E), in headless
 // Chromium: from choosing the file to the first rows on screen, and from a keystroke in Search
-// to the rows updated on screen; then where the time of the first goes: the page's own
+// to the rows updated on screen; from a click on another letter of a large catalogue of every
+// letter to its rows on screen; then where the time of the first goes: the page's own
 // measures of each step, and detection, decoding and folding timed apart in node (the same
 // engine, V8). Needs the web build and `npm ci` in web/ (see the README, "In the browser").
 //
@@ -14,14 +15,21 @@ import {pathToFileURL} from 'node:url';
 import {loadCore} from '../web/src/core.js';
 import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
 import {matchingSongs, searchTexts} from '../web/src/search.js';
-import {launchBrowser} from '../web/test/browser.mjs';
-import {largestCatalogue, modulePath, pagePath} from '../web/test/support.mjs';
+import {launchBrowser} from '../web/support/browsers.mjs';
+import {modulePath, pagePath} from '../web/support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue} from '../web/support/catalogues.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const folder = mkdtempSync(join(tmpdir(), 'songlist-bench-'));
 const file = join(folder, 'largest.cat');
 const catalogue = largestCatalogue();
 writeFileSync(file, catalogue);
+// A catalogue as large, of every letter in turn: about 3900 songs a letter.
+const mixedFile = join(folder, 'mixed.cat');
+const letterCodes = Object.values(codes);
+const mixedCatalogue = makeCatalogue(editions[1], Array.from({length: editions[1].count}, (_, index) =>
+  ({code: letterCodes[index % letterCodes.length], index, title: String.fromCharCode(97 + (index % 26)).repeat(251)})));
+writeFileSync(mixedFile, mixedCatalogue);
 
 const {browser, close} = await launchBrowser('chromium');
 const page = await browser.newPage();
@@ -30,7 +38,7 @@ const pageUrl = pathToFileURL(pagePath).href;
 
 // Resolves, in the page, with the milliseconds from `start` (an event on `target`, seen before
 // the page's own handlers) to the first frame painted after the rows changed to what `done`
-// wants.
+// (a function, or its source) wants.
 function armTimer(target, start, done) {
   return page.evaluate((targetSelector, eventName, doneSource) => {
     const isDone = new Function(`return (${doneSource})`)();
@@ -49,7 +57,7 @@ function armTimer(target, start, done) {
       });
       observer.observe(rows, {childList: true});
     });
-  }, target, start, done.toString());
+  }, target, start, typeof done === 'string' ? done : done.toString());
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -123,10 +131,30 @@ for (let run = 0; run < runs + 1; run += 1) {
     matched[kind] = await page.$eval('#matches', (element) => element.textContent);
   }
 }
+
+// A letter switch: the catalogue of every letter open, a click on another letter; no search.
+await page.$eval('#search', (search) => { search.value = ''; search.dispatchEvent(new Event('input')); });
+await (await page.$('input[type="file"]')).uploadFile(mixedFile);
+await page.waitForFunction(() => document.querySelector('[role="status"]').textContent.startsWith('30926 songs (E)'));
+await pageSteps(); // the steps left for after the paint
+const switches = [];
+const switchSteps = {};
+const switchLetters = ['J', 'K', 'C', 'E'];
+for (let run = 0; run < runs + 1; run += 1) {
+  const letter = switchLetters[run % switchLetters.length];
+  await armTimer('html', 'click', `() => document.querySelector('[role="status"]').textContent.startsWith('30926 songs (${letter})')`);
+  await page.click(`input[name="language"][value="${letter}"]`);
+  const took = await page.evaluate(() => window.benchResult);
+  const measured = await pageSteps();
+  if (run === 0) continue;
+  switches.push(took);
+  addSteps(switchSteps, measured);
+}
+const switchedSongs = await page.$eval('#matches', (element) => element.textContent);
 await close();
 rmSync(folder, {recursive: true, force: true});
 
-// The steps of decoding and searching apart, in node on the same bytes.
+// The steps of the module, decoding and searching apart, in node on the same bytes.
 const core = await loadCore(createRequire(import.meta.url)(modulePath));
 const timedInNode = (step) => {
   const times = [];
@@ -138,10 +166,27 @@ const timedInNode = (step) => {
   }
   return {times, value};
 };
-const {value: result} = timedInNode(() => core.list(catalogue, 'largest.cat', 'E'));
+// The times of `step` on a session opened for it each run and closed after, the opening not
+// counted: a count is made once a session.
+function timedOnSession(bytes, step) {
+  const times = [];
+  for (let run = 0; run < runs + 1; run += 1) {
+    const opened = core.open(bytes);
+    const start = performance.now();
+    step(opened);
+    if (run > 0) times.push(performance.now() - start);
+    opened.close();
+  }
+  return times;
+}
+const session = core.open(catalogue);
+const result = session.list('largest.cat', 'E');
+const mixed = core.open(mixedCatalogue);
 const nodeSteps = {
-  'counting (the module)': timedInNode(() => core.count(catalogue)).times,
-  'listing (the module)': timedInNode(() => core.list(catalogue, 'largest.cat', 'E')).times,
+  'opening the catalogue in the module, then closing it': timedInNode(() => core.open(catalogue).close()).times,
+  'counting (the module)': timedOnSession(catalogue, (opened) => opened.counts),
+  'listing (the module)': timedInNode(() => session.list('largest.cat', 'E')).times,
+  'listing another letter of the mixed catalogue (the module)': timedInNode(() => mixed.list('mixed.cat', 'J')).times,
   'detection (detectEncoding)': timedInNode(() => detectEncoding(catalogue, result.songs)).times,
   'decoding, encoding chosen': timedInNode(() => decodeTitles(catalogue, result.songs, 'utf-8')).times,
   'decoding with auto (detection included)': timedInNode(() => decodeTitles(catalogue, result.songs, 'auto')).times,
@@ -150,6 +195,8 @@ const {titles} = decodeTitles(catalogue, result.songs, 'auto');
 const folded = timedInNode(() => searchTexts(result.songs.numbers, titles));
 nodeSteps['folding every title (searchTexts)'] = folded.times;
 nodeSteps['one search among them all, "q"'] = timedInNode(() => matchingSongs(folded.value, 'q')).times;
+session.close();
+mixed.close();
 
 console.log(`The page on the largest catalogue, headless Chromium, ${runs} runs after a warm-up`);
 console.log('');
@@ -162,19 +209,21 @@ console.log(row(`a keystroke that narrows: \`qq\` (${matched.narrowing})`, keyst
 console.log(row(`Backspace that widens again: \`q\` (${matched.widening})`, keystrokes.widening));
 console.log(row(`Backspace that clears the search (${matched.cleared})`, keystrokes.cleared));
 console.log(row(`a digit: \`7\` (${matched.digit})`, keystrokes.digit));
+console.log(row(`another letter of a catalogue of every letter (${switchedSongs})`, switches));
 console.log('');
-console.log('Where the time of choosing the file goes, as the page measures its steps:');
+console.log('Where the time goes, as the page measures its steps:');
 console.log('');
-console.log('| step | median ms, `E` chosen | median ms, first load |');
-console.log('|---|---|---|');
-// A step that one of the two does not take (a letter already chosen needs no count) shows as –.
+console.log('| step | median ms, file chosen, `E` chosen | file chosen, first load | another letter |');
+console.log('|---|---|---|---|');
+// A step that one of them does not take (a letter already chosen needs no count) shows as –.
 const stepMedian = (times) => (times ? median(times).toFixed(1) : '–');
-for (const name of new Set([...Object.keys(firstSteps), ...Object.keys(steps)])) {
-  console.log(`| ${name} | ${stepMedian(steps[name])} | ${stepMedian(firstSteps[name])} |`);
+for (const name of new Set([...Object.keys(firstSteps), ...Object.keys(steps), ...Object.keys(switchSteps)])) {
+  console.log(`| ${name} | ${stepMedian(steps[name])} | ${stepMedian(firstSteps[name])} | ${stepMedian(switchSteps[name])} |`);
 }
-const rest = (total, measured) => (median(total) -
-  ['read', 'count', 'list', 'detect', 'decode', 'table'].reduce((sum, name) => sum + median(measured[name] ?? [0]), 0)).toFixed(1);
-console.log(`| the rest: the event, style, layout and the first paint | ${rest(opened, steps)} | ${rest(firstLoad, firstSteps)} |`);
+const rest = (total, measured) => (median(total) - ['read', 'open', 'count', 'list', 'detect', 'decode', 'table']
+  .reduce((sum, name) => sum + median(measured[name] ?? [0]), 0)).toFixed(1);
+console.log(`| the rest: the event, style, layout and the first paint | ${rest(opened, steps)} | ${rest(firstLoad, firstSteps)} | ${
+  rest(switches, switchSteps)} |`);
 console.log('');
 console.log('The same steps apart, in node:');
 console.log('');

@@ -13,8 +13,9 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {engines, launchBrowser} from '../web/test/browser.mjs';
-import {codes, editions, makeCatalogue, pagePath} from '../web/test/support.mjs';
+import {engines, launchBrowser} from '../web/support/browsers.mjs';
+import {pagePath} from '../web/support/builds.mjs';
+import {codes, editions, makeCatalogue} from '../web/support/catalogues.mjs';
 
 const runs = Number(process.env.RUNS || 3);
 const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;

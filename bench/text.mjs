@@ -1,12 +1,17 @@
 // The page's text work on the largest catalogue (30926 titles of 251 bytes, one letter): auto
 // detection, decoding every title, folding the search keys, and a search; in node and in
 // headless Chromium. Titles in ASCII (as bench/page.mjs), in Shift_JIS and in EUC-KR. Needs
-// `npm ci` in web/ for Chromium.
+// `npm ci` in web/ (esbuild bundles the modules for Chromium).
 //
 //   node bench/text.mjs            RUNS=31 node bench/text.mjs for more runs
-import * as browsers from '../web/test/browser.mjs';
-import {encode, lay} from '../web/test/corpus.mjs';
-import {asScript, detectorFiles} from '../web/test/detector_script.mjs';
+import {join} from 'node:path';
+
+import {bundleModules} from '../web/bundle.mjs';
+import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
+import {matchingSongs, searchTexts} from '../web/src/search.js';
+import {launchBrowser} from '../web/support/browsers.mjs';
+import {encode, lay} from '../web/support/title_corpus.mjs';
+import {repository} from '../web/support/builds.mjs';
 
 const runs = Number(process.env.RUNS || 15);
 const count = 30926;
@@ -33,11 +38,14 @@ const cases = {
 };
 const queries = {ascii: 'q', shift_jis: 'さくら', 'euc-kr': '봄날'};
 
-// The page's modules as one script.
-const modules = asScript([...detectorFiles, 'web/src/search.js']);
+// The same functions in the page: the page's modules bundled as the page bundles them, their
+// exports in `textWork`.
+const textScript = await bundleModules({resolveDir: join(repository, 'web', 'src'), contents:
+  "export {decodeTitles, detectEncoding} from './encoding.js';\nexport {matchingSongs, searchTexts} from './search.js';\n"},
+{globalName: 'textWork'});
 
 // Runs in node and in the page: the median and slowest ms of each step over `runs` runs.
-const measure = `(catalogue, songs, query, runs) => {
+const measure = `({detectEncoding, decodeTitles, searchTexts, matchingSongs}, catalogue, songs, query, runs) => {
   const steps = {detect: [], 'decode (auto)': [], searchTexts: [], matchingSongs: []};
   let encoding;
   for (let run = 0; run <= runs; run += 1) {
@@ -56,11 +64,12 @@ const measure = `(catalogue, songs, query, runs) => {
   return {encoding, figures};
 }`;
 
-const inNode = new Function(`${modules}\nreturn ${measure};`)();
-const {browser, close} = await (browsers.launchBrowser?.('chromium') ?? browsers.launchChromium());
+const inNode = new Function(`return ${measure};`)();
+const textWork = {detectEncoding, decodeTitles, searchTexts, matchingSongs};
+const {browser, close} = await launchBrowser('chromium');
 const page = await browser.newPage();
 await page.goto('about:blank');
-await page.addScriptTag({content: `${modules}\nwindow.measure = ${measure};`});
+await page.addScriptTag({content: `${textScript}\nwindow.measure = ${measure};`});
 
 console.log('| titles | where | encoding | detect | decode (auto, with detect) | searchTexts | matchingSongs |');
 console.log('|---|---|---|---|---|---|---|');
@@ -68,12 +77,12 @@ for (const [name, make] of Object.entries(cases)) {
   const {catalogue, songs} = lay(make());
   const row = (where, {encoding, figures}) => console.log(`| ${name} | ${where} | ${encoding} | ${
     Object.values(figures).map(([median, slowest]) => `${median} (${slowest})`).join(' | ')} |`);
-  row('node', inNode(catalogue, songs, queries[name], runs));
+  row('node', inNode(textWork, catalogue, songs, queries[name], runs));
   row('chromium', await page.evaluate((base64, offsets, sizes, numbers, query, count) => {
     const catalogue = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const songs = {numbers: Uint32Array.from(numbers), titleOffsets: Uint32Array.from(offsets),
       titleSizes: Uint32Array.from(sizes)};
-    return window.measure(catalogue, songs, query, count);
+    return window.measure(window.textWork, catalogue, songs, query, count);
   }, Buffer.from(catalogue).toString('base64'), [...songs.titleOffsets], [...songs.titleSizes],
   [...songs.numbers], queries[name], runs));
 }

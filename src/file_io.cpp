@@ -1,11 +1,17 @@
 #include "file_io.hpp"
 
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstddef>
 
+// A 32-bit off_t cannot open a catalogue of 2 GiB or more, nor ask fstat about a file whose
+// inode number needs more than 32 bits; CMakeLists.txt asks every target for 64 bits.
+static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
+
 // What differs between the platforms: the calls that open, read, write and close a descriptor,
-// and what a directory does. Each platform's block defines the same helpers; the loops after
-// them are the same everywhere.
+// what a directory does, and how a file is told from another. Each platform's block defines the
+// same helpers; the loops after them are the same everywhere.
 #ifdef _WIN32
 
 #include <fcntl.h>
@@ -14,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace songlist {
 namespace {
@@ -35,6 +42,12 @@ int read_descriptor(int fd, void* into, std::size_t size) {
 
 int write_descriptor(int fd, const void* bytes, std::size_t size) {
   return ::_write(fd, bytes, transfer_size(size));
+}
+
+// The C library's descriptors do not refuse a write for want of room (EAGAIN): should one, the
+// write fails with it, as there is nothing to wait on.
+int wait_until_writable(int /*fd*/) {
+  return EAGAIN;
 }
 
 // Windows refuses to open a directory as a file (EACCES). A directory handle, made into a
@@ -98,24 +111,73 @@ int standard_error() {
   return 2;
 }
 
-// No inode here: the volume's serial number and the file's index on it name a file as uniquely.
-bool same_file(int fd, int other_fd) {
-  // To _get_osfhandle a negative descriptor is a caller's mistake, which may end the process.
-  if (fd < 0 || other_fd < 0) {
+// No inode here: a file is named by the serial number of its volume and its index there.
+// Wine, for a handle it made from a Unix descriptor (standard output that a Unix shell
+// redirected), knows neither the volume nor the path, only the index; there the file's size and
+// its change time, which moves at every change of the file, stand in for the volume.
+namespace {
+
+struct FileIdentity {
+  FILE_ID_INFO id;  // VolumeSerialNumber is 0 where the volume is not known
+  LARGE_INTEGER size;
+  LARGE_INTEGER change_time;
+};
+
+bool identify_by_index(HANDLE handle, FileIdentity& identity) {
+  FILE_STANDARD_INFO standard;
+  FILE_BASIC_INFO basic;
+  if (::GetFileInformationByHandleEx(handle, FileIdInfo, &identity.id, sizeof identity.id) == 0 ||
+      ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) == 0 ||
+      ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0) {
     return false;
+  }
+  identity.size = standard.EndOfFile;
+  identity.change_time = basic.ChangeTime;
+  return true;
+}
+
+bool same_identity(const FileIdentity& first, const FileIdentity& second) {
+  const ULONGLONG first_volume = first.id.VolumeSerialNumber;
+  const ULONGLONG second_volume = second.id.VolumeSerialNumber;
+  return (first_volume == 0 || second_volume == 0 || first_volume == second_volume) &&
+         std::equal(std::begin(first.id.FileId.Identifier), std::end(first.id.FileId.Identifier),
+                    std::begin(second.id.FileId.Identifier)) &&
+         first.size.QuadPart == second.size.QuadPart &&
+         first.change_time.QuadPart == second.change_time.QuadPart;
+}
+
+}  // namespace
+
+SameFile same_file(int output_fd, int catalogue_fd) {
+  // To _get_osfhandle a negative descriptor is a caller's mistake, which may end the process.
+  if (output_fd < 0 || catalogue_fd < 0) {
+    return {false, 0};
+  }
+  const auto output = reinterpret_cast<HANDLE>(::_get_osfhandle(output_fd));
+  const auto catalogue = reinterpret_cast<HANDLE>(::_get_osfhandle(catalogue_fd));
+  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
+  if (output == INVALID_HANDLE_VALUE || catalogue == INVALID_HANDLE_VALUE ||
+      ::GetFileType(output) != FILE_TYPE_DISK || ::GetFileType(catalogue) != FILE_TYPE_DISK) {
+    return {false, 0};
   }
   BY_HANDLE_FILE_INFORMATION first;
   BY_HANDLE_FILE_INFORMATION second;
-  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-  const auto other_handle = reinterpret_cast<HANDLE>(::_get_osfhandle(other_fd));
-  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
-  return handle != INVALID_HANDLE_VALUE && other_handle != INVALID_HANDLE_VALUE &&
-         ::GetFileType(handle) == FILE_TYPE_DISK &&
-         ::GetFileInformationByHandle(handle, &first) != 0 &&
-         ::GetFileInformationByHandle(other_handle, &second) != 0 &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
+  if (::GetFileInformationByHandle(output, &first) != 0 &&
+      ::GetFileInformationByHandle(catalogue, &second) != 0) {
+    return {first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+                first.nFileIndexHigh == second.nFileIndexHigh &&
+                first.nFileIndexLow == second.nFileIndexLow,
+            0};
+  }
+  FileIdentity output_identity;
+  FileIdentity catalogue_identity;
+  if (!identify_by_index(catalogue, catalogue_identity)) {
+    return {false, EIO};
+  }
+  // An output that does not give even its index cannot be told from another file.
+  return {identify_by_index(output, output_identity) &&
+              same_identity(output_identity, catalogue_identity),
+          0};
 }
 
 }  // namespace songlist
@@ -123,6 +185,7 @@ bool same_file(int fd, int other_fd) {
 #else
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +202,18 @@ ssize_t read_descriptor(int fd, void* into, std::size_t size) {
 
 ssize_t write_descriptor(int fd, const void* bytes, std::size_t size) {
   return ::write(fd, bytes, size);
+}
+
+// Standard output may come non-blocking (O_NONBLOCK, which a parent process in node or Python
+// may leave on a pipe it shares): a full pipe is a reason to wait, not a failure.
+int wait_until_writable(int fd) {
+  pollfd writable{fd, POLLOUT, 0};
+  while (::poll(&writable, 1, -1) < 0) {
+    if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;  // writable, or gone: the next write says which
 }
 
 int read_error(int /*fd*/) {
@@ -160,24 +235,44 @@ OpenResult open_for_reading(const char* path) {
 }
 
 int standard_output() {
-  return STDOUT_FILENO;
+  struct stat status {};
+  return ::fstat(STDOUT_FILENO, &status) == 0 ? STDOUT_FILENO : no_descriptor;
 }
 
 int standard_error() {
   return STDERR_FILENO;
 }
 
-bool same_file(int fd, int other_fd) {
-  if (fd < 0 || other_fd < 0) {
-    return false;
+namespace {
+
+// A terminal or /dev/null on both sides is harmless: it keeps nothing that could be read back.
+bool same_file_status(const struct stat& output, const struct stat& catalogue) {
+  // Two device nodes are one disk when they name one device, whatever their own inodes.
+  if (S_ISBLK(output.st_mode) && S_ISBLK(catalogue.st_mode)) {
+    return output.st_rdev == catalogue.st_rdev;
   }
-  struct stat first {};
-  struct stat second {};
-  // Only a file that keeps what is written reads back its own listing; a terminal or
-  // /dev/null on both sides is harmless.
-  return ::fstat(fd, &first) == 0 && ::fstat(other_fd, &second) == 0 &&
-         (S_ISREG(first.st_mode) || S_ISBLK(first.st_mode)) && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  // A file keeps what is written; a pipe or FIFO hands it back to the reader, so the listing
+  // would wait for ever for lines it has not written yet.
+  const bool both_files = S_ISREG(output.st_mode) && S_ISREG(catalogue.st_mode);
+  const bool both_pipes = S_ISFIFO(output.st_mode) && S_ISFIFO(catalogue.st_mode);
+  return (both_files || both_pipes) && output.st_dev == catalogue.st_dev &&
+         output.st_ino == catalogue.st_ino;
+}
+
+}  // namespace
+
+SameFile same_file(int output_fd, int catalogue_fd) {
+  if (output_fd < 0 || catalogue_fd < 0) {
+    return {false, 0};
+  }
+  struct stat catalogue {};
+  if (::fstat(catalogue_fd, &catalogue) != 0) {
+    return {false, errno};
+  }
+  // standard_output() gives no descriptor for an output that cannot be asked, and an open
+  // descriptor keeps answering.
+  struct stat output {};
+  return {::fstat(output_fd, &output) == 0 && same_file_status(output, catalogue), 0};
 }
 
 }  // namespace songlist
@@ -206,13 +301,23 @@ ReadResult FileSource::read_some(std::span<unsigned char> into) {
 }
 
 int FileSink::write_all(std::span<const char> bytes) {
+  if (fd_ < 0) {
+    return EBADF;  // a closed standard output: standard_output() gave no descriptor
+  }
   while (!bytes.empty()) {
     const auto count = write_descriptor(fd_, bytes.data(), bytes.size());
     if (count < 0) {
-      if (errno == EINTR) {
+      const int error = errno;
+      if (error == EINTR) {
         continue;
       }
-      return errno;
+      if (error != EAGAIN && error != EWOULDBLOCK) {
+        return error;
+      }
+      if (const int wait_error = wait_until_writable(fd_); wait_error != 0) {
+        return wait_error;
+      }
+      continue;
     }
     if (count == 0) {
       return EIO;  // a device that takes nothing would otherwise be retried forever

@@ -39,17 +39,27 @@ struct OpenResult {
 OpenResult open_for_reading(const char* path);
 
 // The descriptor of standard output, ready to carry bytes exactly as written: on Windows it is
-// switched to binary mode first. Call it before anything is written.
+// switched to binary mode first. Call it before anything is written, and before the catalogue is
+// opened: on POSIX systems a standard output that is closed (or cannot be asked what it is)
+// gives no_descriptor, so that the catalogue, which then takes descriptor 1, is not taken for
+// it, and every write fails.
 int standard_output();
 
 // The descriptor of standard error, for the one message that cannot go to standard output; on
 // Windows it is switched to binary mode, as standard output is.
 int standard_error();
 
-// Whether two open descriptors are one file that keeps what is written to it (a regular file
-// or a disk): the same device and inode on POSIX systems, the same volume serial number and
-// file index on Windows. False when either cannot be asked, as no_descriptor cannot.
-bool same_file(int fd, int other_fd);
+struct SameFile {
+  bool same;
+  int error;  // errno value when the catalogue could not be asked what it is; `same` is false then
+};
+
+// Whether the open catalogue is the file that standard output writes into, so that listing it
+// would read back its own lines or write over records not yet read: one regular file (the same
+// device and inode on POSIX systems; on Windows the same volume and file index), one disk
+// through any of its device nodes, or one pipe or FIFO. A terminal or a null device on both
+// sides is not: it keeps nothing to read back. Never the same when either is no_descriptor.
+SameFile same_file(int output_fd, int catalogue_fd);
 
 class FileSource final : public ByteSource {
  public:

@@ -45,39 +45,71 @@ char* write_song_number(char* at, std::uint32_t number) {
   return at + number_columns;
 }
 
-// Always inlined into the walk's loop, as when it had one caller: with the hardening flags GCC
-// makes it a call, and a listing of 30534 empty titles then costs a third more instructions.
-[[gnu::always_inline]] inline void append_line(OutputBuffer& out, std::uint32_t song_number,
-                                               std::span<const unsigned char> title) {
+// Always inlined into the walk's loop: with the hardening flags GCC makes it a call, and a
+// listing of 30534 empty titles then costs a third more instructions.
+[[gnu::always_inline]] inline void append_line(OutputBuffer& out, const Song& song) {
   char* at = out.reserve(longest_line);
-  at = write_song_number(at, song_number);
+  at = write_song_number(at, song.number);
   *at++ = ' ';
-  if (!title.empty()) {
-    std::memcpy(at, title.data(), title.size());
-    at += title.size();
+  if (!song.title.empty()) {
+    std::memcpy(at, song.title.data(), song.title.size());
+    at += song.title.size();
   }
   *at++ = '\n';
   out.commit(at);
 }
 
-}  // namespace
-
-void write_listing_line(OutputBuffer& out, const Song& song) {
-  append_line(out, song.number, song.title);
+// The listing's walk, with `keep(song, title_offset)` called before each line is written, and
+// nothing of the song written when it says stop: the tool's keeps nothing, so its loop is the
+// plain listing.
+template <typename Keep>
+WalkResult walk_listing(CatalogueStream& stream, const CatalogueEdition& edition,
+                        const LanguageEntry& language, OutputBuffer& lines, Keep keep) {
+  // A copy of the row, so that its code and base stay in registers while songs are written.
+  return walk_records(
+      stream, edition,
+      [row = language, &lines, keep](const SongRecord& record, std::uint64_t offset) {
+        if (!listed_under(record, row)) {
+          return true;
+        }
+        const Song song = song_of(record, row);
+        if (!keep(song, offset + SongRecord::header_size)) {
+          return false;
+        }
+        append_line(lines, song);
+        return !lines.failed();
+      });
 }
 
+}  // namespace
+
 WalkResult list_songs(CatalogueStream& stream, const CatalogueEdition& edition,
-                      const LanguageEntry& language, OutputBuffer& out) {
-  // A copy of the row, so that its code and base stay in registers while songs are written.
-  return walk_records(stream, edition,
-                      [row = language, &out](const SongRecord& record, std::uint64_t offset) {
-                        if (!listed_under(record, row)) {
-                          return true;
-                        }
-                        const Song song = song_of(record, row, offset);
-                        append_line(out, song.number, song.title);
-                        return !out.failed();
+                      const LanguageEntry& language, OutputBuffer& lines, SongSink* songs) {
+  if (songs == nullptr) {
+    return walk_listing(stream, edition, language, lines,
+                        [](const Song&, std::uint64_t) { return true; });
+  }
+  return walk_listing(stream, edition, language, lines,
+                      [songs](const Song& song, std::uint64_t title_offset) {
+                        return songs->take(song, title_offset);
                       });
+}
+
+std::optional<SongCounts> count_songs(CatalogueStream& stream) {
+  const std::optional<CatalogueEdition> edition = identify_catalogue(stream);
+  if (!edition) {
+    return std::nullopt;
+  }
+  SongCounts counts{};
+  walk_records(stream, *edition, [&counts](const SongRecord& record, std::uint64_t) {
+    for (std::size_t row = 0; row < language_table.size(); ++row) {
+      if (listed_under(record, language_table[row])) {
+        ++counts[row];
+      }
+    }
+    return true;
+  });
+  return counts;
 }
 
 }  // namespace songlist

@@ -20,10 +20,6 @@ int report_with_reason(OutputBuffer& out, std::string_view path, std::string_vie
   return failure_status;
 }
 
-int report_read_failure(OutputBuffer& out, std::string_view path, int error) {
-  return report_with_reason(out, path, " cannot be read", error);
-}
-
 }  // namespace
 
 void write_usage(OutputBuffer& out, std::string_view program_name) {
@@ -57,6 +53,10 @@ int report_unknown_language(OutputBuffer& out, char letter) {
 
 int report_open_failure(OutputBuffer& out, std::string_view path, int error) {
   return report_with_reason(out, path, " cannot be opened", error);
+}
+
+int report_read_failure(OutputBuffer& out, std::string_view path, int error) {
+  return report_with_reason(out, path, " cannot be read", error);
 }
 
 int report_catalogue_is_standard_output(ByteSink& errors, std::string_view path) {

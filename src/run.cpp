@@ -21,10 +21,20 @@ std::string_view program_name(std::span<const char* const> args) {
   return args[0];
 }
 
-int run_sequence(std::span<const char* const> args, OutputBuffer& out, int output_fd,
+// The status of a run once all it wrote is handed over: a failure when any of it did not
+// arrive, since a listing that did not arrive whole is no success.
+int handed_over(int status, const RunOutput& out) {
+  bool delivered = true;
+  for (OutputBuffer* buffer : {&out.head, &out.lines, &out.tail}) {
+    delivered = buffer->flush() && delivered;
+  }
+  return delivered ? status : failure_status;
+}
+
+int run_sequence(std::span<const char* const> args, const RunOutput& out, int output_fd,
                  ByteSink& errors, CatalogueStream::Buffer& stream_buffer) {
   if (args.size() != 3) {
-    write_usage(out, program_name(args));
+    write_usage(out.head, program_name(args));
     return success_status;
   }
   const char* const path = args[1];
@@ -33,13 +43,17 @@ int run_sequence(std::span<const char* const> args, OutputBuffer& out, int outpu
   const char letter = args[2][0];
   const std::optional<LanguageEntry> language = find_language(letter);
   if (!language) {
-    return report_unknown_language(out, letter);
+    return report_unknown_language(out.head, letter);
   }
   const OpenResult opened = open_for_reading(path);
   if (!opened.file.is_open()) {
-    return report_open_failure(out, path, opened.error);
+    return report_open_failure(out.head, path, opened.error);
   }
-  if (same_file(output_fd, opened.file.get())) {
+  const SameFile also_output = same_file(output_fd, opened.file.get());
+  if (also_output.error != 0) {
+    return report_read_failure(out.head, path, also_output.error);
+  }
+  if (also_output.same) {
     return report_catalogue_is_standard_output(errors, path);
   }
   FileSource source(opened.file.get());
@@ -50,20 +64,31 @@ int run_sequence(std::span<const char* const> args, OutputBuffer& out, int outpu
 }  // namespace
 
 int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,
-                   OutputBuffer& out) {
+                   const RunOutput& out, SongSink* songs) {
   const std::optional<CatalogueEdition> edition = identify_catalogue(stream);
   if (!edition) {
-    return report_unidentified(out, path, stream.error());
+    return report_unidentified(out.head, path, stream.error());
   }
-  write_summary_line(out, *edition, language.letter);
-  const WalkResult walked = list_songs(stream, *edition, language, out);
-  return report_walk_end(out, path, walked, stream.error());
+  write_summary_line(out.head, *edition, language.letter);
+  const WalkResult walked = list_songs(stream, *edition, language, out.lines, songs);
+  return report_walk_end(out.tail, path, walked, stream.error());
 }
 
 int run(std::span<const char* const> args, OutputBuffer& out, int output_fd, ByteSink& errors,
         CatalogueStream::Buffer& stream_buffer) {
-  const int status = run_sequence(args, out, output_fd, errors, stream_buffer);
-  return out.flush() ? status : failure_status;
+  const RunOutput all_in_one{out, out, out};
+  return handed_over(run_sequence(args, all_in_one, output_fd, errors, stream_buffer), all_in_one);
+}
+
+int list_catalogue_from(ByteSource& source, std::string_view path, char letter,
+                        const RunOutput& out, CatalogueStream::Buffer& stream_buffer,
+                        SongSink& songs) {
+  const std::optional<LanguageEntry> language = find_language(letter);
+  if (!language) {
+    return handed_over(report_unknown_language(out.head, letter), out);
+  }
+  CatalogueStream stream(source, stream_buffer);
+  return handed_over(list_catalogue(path, *language, stream, out, &songs), out);
 }
 
 }  // namespace songlist

@@ -9,12 +9,22 @@
 #include <signal.h>
 #include <sys/stat.h>
 #endif
+#ifdef __linux__
+#include <linux/loop.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,6 +170,22 @@ TEST(CliPaths, ANonAsciiNameOpensAndIsShownAsTyped) {
   EXPECT_EQ(listed.exit_status, 0);
   EXPECT_SAME_BYTES(listed.out, expected_output(first_edition, 'J'));
   EXPECT_EQ(missing.out, path + "x cannot be opened (No such file or directory)\n");
+}
+
+// A catalogue of 3 GiB: a catalogue's bytes, then a hole. A 32-bit build with 32-bit file
+// offsets cannot open it (EOVERFLOW); the records end long before the hole, so it lists as the
+// catalogue alone does.
+TEST(CliPaths, ACatalogueOfThreeGibibytesListsAsItsFirstBytesDo) {
+  const TempFile file(whole_catalogue(first_edition));
+  std::error_code error;
+  std::filesystem::resize_file(file.path(), std::uintmax_t{3} << 30, error);
+  if (error) {
+    GTEST_SKIP() << "the temporary folder holds no sparse file of 3 GiB: " << error.message();
+  }
+  const ProcessResult result = run_process(songlist_command({file.path(), "K"}));
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_SAME_BYTES(result.out, expected_output(first_edition, 'K'));
+  EXPECT_EQ(result.err, "");
 }
 
 // Whether /dev/full is here and refuses what is written to it, as a full disk does.
@@ -354,6 +380,86 @@ class Fifo {
   std::thread writer_;
 };
 
+// A pipe or FIFO that is also standard output hands the tool back what it writes: listing it
+// would wait for ever for lines it has not written. It is refused as a file is, and what the
+// pipe already held stays there unread: an unknown song count, which the tool would otherwise
+// read and report as an unknown file.
+TEST(CliPipes, APipeOrFifoThatIsAlsoStandardOutputIsRefusedUnread) {
+  const std::string held = "\x00\x00\x00\x01"s;
+  if (std::filesystem::exists("/dev/stdout")) {
+    SCOPED_TRACE("songlist /dev/stdout E | cat");
+    ProcessOptions options;
+    options.stdout_pipe_holds = held;
+    const ProcessResult result = run_process(songlist_command({"/dev/stdout", "E"}), options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "/dev/stdout is also standard output\n");
+    EXPECT_EQ(result.out, held);
+  }
+  if (!fifos_can_be_made()) {
+    GTEST_SKIP() << "no FIFOs";
+  }
+  SCOPED_TRACE("mkfifo f; songlist f E 1<> f");
+  const TempFile dir_name("");
+  const std::string fifo = dir_name.path() + "-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  // Open for reading and writing, so that neither this open nor the tool's waits for the other.
+  const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  ASSERT_EQ(::write(fd, held.data(), held.size()), static_cast<ssize_t>(held.size()));
+  ProcessOptions options;
+  options.stdout_path = fifo;
+  options.stdout_mode = testing::StdoutMode::read_write;
+  const ProcessResult result = run_process(songlist_command({fifo, "E"}), options);
+  std::array<char, 64> left{};
+  const ssize_t count = ::read(fd, left.data(), left.size());
+  ::close(fd);
+  ::unlink(fifo.c_str());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, fifo + " is also standard output\n");
+  EXPECT_EQ(std::string(left.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))), held);
+}
+
+// A closed standard output is a failed write, whatever then takes descriptor 1: the catalogue
+// does, and is not taken for standard output. A closed standard input is no concern: the
+// catalogue takes descriptor 0 and lists as usual.
+TEST(CliOutput, AClosedStandardOutputFailsQuietlyAndAClosedStandardInputListsAsUsual) {
+  const TempFile file(whole_catalogue(first_edition));
+  ProcessOptions no_output;
+  no_output.close_stdout = true;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{file.path(), "E"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(std::to_string(args.size()) + " arguments, >&-");
+    const ProcessResult result = run_process(songlist_command(args), no_output);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "");
+  }
+  ProcessOptions no_input;
+  no_input.close_stdin = true;
+  const ProcessResult listed = run_process(songlist_command({file.path(), "E"}), no_input);
+  EXPECT_EQ(listed.exit_status, 0);
+  EXPECT_SAME_BYTES(listed.out, expected_output(first_edition, 'E'));
+  EXPECT_EQ(listed.err, "");
+}
+
+// Standard output may come with O_NONBLOCK set, as a parent process in node or Python may leave
+// a pipe: a full pipe is waited for, and the listing, many pipes long, arrives whole.
+TEST(CliOutput, ANonBlockingStandardOutputGetsTheWholeListing) {
+  std::vector<testing::Song> songs;
+  for (int i = 0; i < first_edition.song_count; ++i) {
+    songs.push_back(
+        {0x12, static_cast<std::uint16_t>(i), std::string(30, static_cast<char>('a' + i % 26))});
+  }
+  const TempFile file(testing::build_catalogue(first_edition, songs).bytes());
+  const std::string expected = testing::expected_summary(first_edition, 'E') +
+                               testing::expected_listing(songs, *find_language('E'));
+  ProcessOptions options;
+  options.stdout_nonblocking = true;
+  const ProcessResult result = run_process(songlist_command({file.path(), "E"}), options);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_SAME_BYTES(result.out, expected);
+  EXPECT_EQ(result.err, "");
+}
+
 TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
   if (!fifos_can_be_made() || !std::filesystem::exists("/dev/stdin")) {
     GTEST_SKIP() << "no FIFOs, or no /dev/stdin";
@@ -410,6 +516,114 @@ TEST(CliPipes, ADamagedCatalogueThroughAFifoIsReportedTheSame) {
 
 TEST(CliPipes, AFifoAndStandardInputGiveTheFileOutput) {
   GTEST_SKIP() << "no FIFOs on a system that is not POSIX";
+}
+
+TEST(CliPipes, APipeOrFifoThatIsAlsoStandardOutputIsRefusedUnread) {
+  GTEST_SKIP() << "no FIFOs and no /dev/stdout on a system that is not POSIX";
+}
+
+TEST(CliOutput, AClosedStandardOutputFailsQuietlyAndAClosedStandardInputListsAsUsual) {
+  GTEST_SKIP() << "a program is started with no closed descriptors on a system that is not POSIX";
+}
+
+TEST(CliOutput, ANonBlockingStandardOutputGetsTheWholeListing) {
+  GTEST_SKIP() << "no O_NONBLOCK on a system that is not POSIX";
+}
+
+#endif
+
+#ifdef __linux__
+
+// A loop device over a file: a disk, to the tool, whose bytes are the file's. Attaching one needs
+// root; attached() says whether it was done, error() why not.
+class LoopDevice {
+ public:
+  explicit LoopDevice(const std::string& backing) {
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    const int file = ::open(backing.c_str(), O_RDWR | O_CLOEXEC);
+    error_ = control < 0 || file < 0 ? errno : 0;
+    // Another program may take the free device between the two calls: then ask again.
+    for (int attempt = 0; error_ == 0 && fd_ < 0 && attempt < 100; ++attempt) {
+      const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+      if (number < 0) {
+        error_ = errno;
+        break;
+      }
+      path_ = "/dev/loop" + std::to_string(number);
+      const int device = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      if (device < 0) {
+        error_ = errno;
+      } else if (::ioctl(device, LOOP_SET_FD, file) == 0) {
+        fd_ = device;
+      } else if (errno == EBUSY) {
+        ::close(device);
+      } else {
+        error_ = errno;
+        ::close(device);
+      }
+    }
+    if (fd_ < 0 && error_ == 0) {
+      error_ = EBUSY;
+    }
+    for (const int fd : {control, file}) {
+      if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+  }
+  LoopDevice(const LoopDevice&) = delete;
+  LoopDevice& operator=(const LoopDevice&) = delete;
+  ~LoopDevice() {
+    if (fd_ >= 0) {
+      ::ioctl(fd_, LOOP_CLR_FD, 0);
+      ::close(fd_);
+    }
+  }
+
+  [[nodiscard]] bool attached() const { return fd_ >= 0; }
+  [[nodiscard]] int error() const { return error_; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] dev_t device() const {
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? status.st_rdev : 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
+};
+
+// Two device nodes of one disk are one disk, though each node has its own inode: with standard
+// output open on the second (`1<> alias`, after `mknod alias b 7 0`), the tool refuses to read
+// the first, and the disk keeps every byte.
+TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
+  std::string catalogue = whole_catalogue(second_edition);
+  catalogue.resize((catalogue.size() + 511) / 512 * 512, '\0');  // a disk holds whole sectors
+  const TempFile file(catalogue);
+  const LoopDevice disk(file.path());
+  if (!disk.attached()) {
+    GTEST_SKIP() << "no loop device can be attached here (it needs root): "
+                 << std::strerror(disk.error());
+  }
+  const std::string alias = file.path() + "-alias";
+  if (::mknod(alias.c_str(), S_IFBLK | 0600, disk.device()) != 0) {
+    GTEST_SKIP() << "no device node can be made here (it needs root): " << std::strerror(errno);
+  }
+  ProcessOptions options;
+  options.stdout_path = alias;
+  options.stdout_mode = testing::StdoutMode::read_write;
+  const ProcessResult result = run_process(songlist_command({disk.path(), "E"}), options);
+  ::unlink(alias.c_str());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, disk.path() + " is also standard output\n");
+  EXPECT_SAME_BYTES(file_bytes(disk.path()), catalogue);
+}
+
+#else
+
+TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
+  GTEST_SKIP() << "loop devices are Linux's";
 }
 
 #endif

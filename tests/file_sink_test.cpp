@@ -1,10 +1,11 @@
 // FileSink on a real file descriptor whose writes come back short or fail with EINTR: a pipe
 // that a slow reader drains while it interrupts the writing thread with a signal whose handler
-// was installed without SA_RESTART. Then a pipe whose reader is gone. POSIX only: CMake builds
-// this file everywhere but Windows.
+// was installed without SA_RESTART. Then a non-blocking pipe that is full, and a pipe whose
+// reader is gone. POSIX only: CMake builds this file everywhere but Windows.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "expected_listing.hpp"
 #include "file_io.hpp"
 #include "first_difference.hpp"
+#include "full_pipe.hpp"
 #include "output.hpp"
 #include "run.hpp"
 #include "test_support.hpp"
@@ -149,6 +151,59 @@ TEST(FileSink, ARunOverAnInterruptedPipeListsWhole) {
   EXPECT_SAME_BYTES(run.received, expected);
 }
 
+// A pipe with O_NONBLOCK set, as a parent process in node or Python may leave standard output,
+// whose reader lets it fill before each read, so that the writer meets a full pipe (EAGAIN).
+// `reader_leaves` makes the reader close its end the first time instead, while the writer waits.
+template <typename Write>
+std::string through_a_full_nonblocking_pipe(Write write, bool reader_leaves = false) {
+  std::array<int, 2> fds{};
+  if (::pipe(fds.data()) != 0 ||
+      ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK) != 0) {
+    ADD_FAILURE() << "pipe: " << errno;
+    return {};
+  }
+  std::atomic<bool> written{false};
+  std::string received;
+  std::thread reader([&] {
+    std::array<char, 4096> buffer{};
+    while (true) {
+      testing::wait_until_full(fds[0], [&] { return written.load(); });
+      if (reader_leaves) {
+        ::close(fds[0]);
+        return;
+      }
+      // Everything the pipe holds, so that it fills up again from empty.
+      int held = 0;
+      ::ioctl(fds[0], FIONREAD, &held);
+      do {
+        const ssize_t count = ::read(fds[0], buffer.data(), buffer.size());
+        if (count <= 0) {
+          return;  // the writing end is closed: everything has been read
+        }
+        received.append(buffer.data(), static_cast<std::size_t>(count));
+        held -= static_cast<int>(count);
+      } while (held > 0);
+    }
+  });
+  write(fds[1]);
+  written = true;
+  ::close(fds[1]);
+  reader.join();
+  if (!reader_leaves) {
+    ::close(fds[0]);
+  }
+  return received;
+}
+
+TEST(FileSink, WaitsForAFullNonBlockingPipeAndDeliversEveryByte) {
+  const std::string bytes = pattern(1024 * 1024);  // many pipes' worth
+  int error = -1;
+  const std::string received =
+      through_a_full_nonblocking_pipe([&](int fd) { error = FileSink(fd).write_all(bytes); });
+  EXPECT_EQ(error, 0);
+  EXPECT_SAME_BYTES(received, bytes);
+}
+
 // Where SIGPIPE is ignored, a reader that has gone away makes the write fail with EPIPE
 // instead of killing the process, and the run ends with the failure status.
 TEST(FileSink, AReaderThatIsGoneWhereSigpipeIsIgnoredFailsTheRun) {
@@ -165,6 +220,13 @@ TEST(FileSink, AReaderThatIsGoneWhereSigpipeIsIgnoredFailsTheRun) {
   OutputBuffer out(sink);
   EXPECT_EQ(testing::run_tool(std::vector<const char*>{"songlist"}, out), 1);
   ::close(fds[1]);
+
+  // The same while the writer waits for a full non-blocking pipe: the wait ends, and so does
+  // the write, with EPIPE.
+  int error = -1;
+  through_a_full_nonblocking_pipe(
+      [&](int fd) { error = FileSink(fd).write_all(pattern(1024 * 1024)); }, true);
+  EXPECT_EQ(error, EPIPE);
   ::sigaction(SIGPIPE, &previous, nullptr);
 }
 

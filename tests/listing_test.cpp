@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "catalogue_builder.hpp"
 #include "expected_listing.hpp"
 #include "first_difference.hpp"
+#include "kept_songs.hpp"
 #include "test_support.hpp"
 
 namespace songlist {
@@ -103,8 +106,8 @@ std::span<const unsigned char> as_record_bytes(const std::string& bytes) {
 }
 
 // A record is listed under the one row whose code its language byte is, as the song numbered
-// from that row's base, its title and offset carried as they are: every row, at both ends of
-// the song index range. A code of no row is listed under none.
+// from that row's base, its title viewed in place: every row, at both ends of the song index
+// range. A code of no row is listed under none.
 TEST(ListedSongs, ARecordIsTheSongOfTheRowOfItsCode) {
   struct Case {
     char letter;
@@ -120,7 +123,6 @@ TEST(ListedSongs, ARecordIsTheSongOfTheRowOfItsCode) {
       {'V', 0x13, 0, 800001},      {'V', 0x13, 0xFFFF, 865536}, {'5', 0x05, 0, 0},
       {'5', 0x05, 0xFFFF, 65535},
   };
-  const std::uint64_t offset = 0x1'0000'2640;  // past 32 bits: carried whole
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.song_index));
     const std::string bytes = records().record(c.record_code, c.song_index, "a\0b"s).bytes();
@@ -129,11 +131,10 @@ TEST(ListedSongs, ARecordIsTheSongOfTheRowOfItsCode) {
     for (const LanguageEntry& row : language_table) {
       EXPECT_EQ(listed_under(*record, row), row.letter == c.letter) << row.letter;
     }
-    const Song song = song_of(*record, *find_language(c.letter), offset);
+    const Song song = song_of(*record, *find_language(c.letter));
     EXPECT_EQ(song.number, c.number);
     EXPECT_EQ(std::string(song.title.begin(), song.title.end()), "a\0b"s);
     EXPECT_EQ(song.title.data(), record->title().data());  // viewed in place
-    EXPECT_EQ(song.record_offset, offset);
   }
   const std::string other = records().record(0x77, 1, "x").bytes();
   const auto record = whole_record(as_record_bytes(other));
@@ -143,38 +144,69 @@ TEST(ListedSongs, ARecordIsTheSongOfTheRowOfItsCode) {
   }
 }
 
-// The page writes its lines with write_listing_line, one for each song of the walk's records
-// listed under the language: over many records, read in chunks, they are list_songs' bytes.
-TEST(ListedSongs, WrittenAsListingLinesTheyAreTheListing) {
-  constexpr std::int32_t song_count = 3000;
+// Many records of three languages, titles of every length up to 59 bytes, read in chunks.
+std::string many_records(std::int32_t song_count) {
   auto catalogue = records();
   for (int i = 0; i < song_count; ++i) {
     catalogue.record(
         i % 3 == 0 ? chinese : english, static_cast<std::uint16_t>(i),
         std::string(static_cast<std::size_t>(i % 60), static_cast<char>('a' + i % 26)));
   }
-  const std::string bytes = catalogue.bytes();
+  return catalogue.bytes();
+}
+
+// The page keeps the songs a listing hands its sink: one for each line, in order, its number
+// the line's, its title where the offset says in the file; and the lines are the same bytes as
+// a listing that hands over nothing.
+TEST(ListedSongs, TheSinkTakesTheSongOfEveryLine) {
+  constexpr std::int32_t song_count = 3000;
+  const std::string bytes = many_records(song_count);
   for (const char letter : {'C', 'E', 'K'}) {
-    const LanguageEntry language = *find_language(letter);
+    SCOPED_TRACE(letter);
     const Walk listed = walk(bytes, song_count, letter);
 
     TestSource source(bytes, 7);
     testing::StreamWithOwnBuffer stream(source);
-    TestSink walked;
-    OutputBuffer walked_out(walked);
-    const WalkResult result =
-        walk_records(stream, testing::records_from_start(song_count),
-                     [&](const SongRecord& record, std::uint64_t offset) {
-                       if (listed_under(record, language)) {
-                         write_listing_line(walked_out, song_of(record, language, offset));
-                       }
-                       return true;
-                     });
+    TestSink sink;
+    OutputBuffer lines(sink);
+    support::KeptSongs songs;
+    const WalkResult result = list_songs(stream, testing::records_from_start(song_count),
+                                         *find_language(letter), lines, &songs);
     EXPECT_EQ(result.end, WalkEnd::complete);
-    EXPECT_EQ(listed.result.end, WalkEnd::complete);
-    ASSERT_TRUE(walked_out.flush());
-    EXPECT_SAME_BYTES(walked.text(), listed.output) << letter;
+    ASSERT_TRUE(lines.flush());
+    EXPECT_SAME_BYTES(sink.text(), listed.output);
+
+    std::string from_songs;
+    for (const support::KeptSong& song : songs.songs()) {
+      from_songs += testing::listing_line(
+          static_cast<std::int32_t>(song.number),
+          bytes.substr(static_cast<std::size_t>(song.title_offset), song.title_size));
+    }
+    EXPECT_SAME_BYTES(from_songs, listed.output);
+    EXPECT_EQ(songs.songs().size(), letter == 'K' ? 0U : letter == 'C' ? 1000U : 2000U);
   }
+}
+
+// A sink that says stop ends the listing there, before the line of the song it refused.
+TEST(ListedSongs, ASinkThatSaysStopEndsTheListingBeforeThatSong) {
+  const std::string bytes = records()
+                                .record(english, 1, "one")
+                                .record(chinese, 2, "two")
+                                .record(english, 3, "three")
+                                .record(english, 4, "four")
+                                .bytes();
+  TestSource source(bytes, 3);
+  testing::StreamWithOwnBuffer stream(source);
+  TestSink sink;
+  OutputBuffer lines(sink);
+  support::KeptSongs songs(1);
+  const WalkResult result =
+      list_songs(stream, testing::records_from_start(4), *find_language('E'), lines, &songs);
+  ASSERT_TRUE(lines.flush());
+  EXPECT_EQ(result.end, WalkEnd::stopped);
+  EXPECT_EQ(result.record_offset, 14U);  // the record of "three"
+  EXPECT_EQ(sink.text(), "700002 one\n");
+  EXPECT_EQ(songs.songs(), (std::vector<support::KeptSong>{{700002, 4, 3}}));
 }
 
 // The six-column writer against printf's "%6d ": every digit count, inner zeros, the extremes.
@@ -323,6 +355,72 @@ TEST(ListingErrors, AFailedWriteStopsTheWalk) {
       list_songs(stream, testing::records_from_start(30000), *find_language('E'), out);
   EXPECT_EQ(result.end, WalkEnd::stopped);
   EXPECT_LT(source.delivered(), catalogue.size());  // it did not read on for nothing
+}
+
+// The counts of a catalogue of the first edition whose bytes are `bytes`, read in chunks of 7
+// bytes, and a read error after `fail_after` bytes.
+std::optional<SongCounts> counts_of(const std::string& bytes,
+                                    std::size_t fail_after = support::never) {
+  TestSource source(bytes, 7, fail_after, EIO);
+  testing::StreamWithOwnBuffer stream(source);
+  return count_songs(stream);
+}
+
+// The songs of each row among the first `whole` of `songs`: those a listing lists.
+SongCounts songs_of_each_row(const std::vector<testing::Song>& songs, std::size_t whole) {
+  SongCounts counts{};
+  for (std::size_t song = 0; song < whole; ++song) {
+    for (std::size_t row = 0; row < language_table.size(); ++row) {
+      counts[row] += songs[song].language == language_table[row].record_code ? 1U : 0U;
+    }
+  }
+  return counts;
+}
+
+// Counting gives, for every letter, the number of songs a listing of that letter lists: of the
+// whole catalogue, of the records before the damage or a failed read, none when its records
+// are cut off before the first; and no counts where a listing writes no summary line.
+TEST(SongCounts, AreTheSongsEachLetterLists) {
+  const CatalogueEdition& edition = edition_table[0];
+  const auto songs = testing::songs_of_every_language(edition);
+  const std::string whole = testing::build_catalogue(edition, songs).bytes();
+  const auto records_offset = static_cast<std::size_t>(edition.records_offset);
+  // Where the record of song 1000 starts, which the damaged catalogue makes 3 bytes long.
+  std::size_t damage = records_offset;
+  for (std::size_t song = 0; song < 1000; ++song) {
+    damage += SongRecord::header_size + songs[song].title.size();
+  }
+  std::string damaged = whole;
+  damaged[damage] = '\x03';
+  const std::string cut = whole.substr(0, whole.size() - 1);
+
+  struct Case {
+    const char* name;
+    std::optional<SongCounts> counts;
+    std::optional<SongCounts> expected;
+  };
+  const Case cases[] = {
+      {"whole", counts_of(whole), songs_of_each_row(songs, songs.size())},
+      {"damaged", counts_of(damaged), songs_of_each_row(songs, 1000)},
+      {"cut in its last record", counts_of(cut), songs_of_each_row(songs, songs.size() - 1)},
+      {"a read that fails where song 1000 starts", counts_of(whole, damage),
+       songs_of_each_row(songs, 1000)},
+      {"cut before its records", counts_of(whole.substr(0, 100)), SongCounts{}},
+      {"a header alone", counts_of(whole.substr(0, records_offset)), SongCounts{}},
+      {"an unknown song count", counts_of("\x00\x00\x77\x47"s + whole.substr(4)), std::nullopt},
+      {"three bytes", counts_of(whole.substr(0, 3)), std::nullopt},
+      {"a read that fails in the song count", counts_of(whole, 2), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.counts, c.expected) << c.name;
+  }
+  // Every row's songs add up to all the songs of a whole catalogue: no row is counted twice.
+  const SongCounts all = *counts_of(whole);
+  std::uint32_t total = 0;
+  for (const std::uint32_t count : all) {
+    total += count;
+  }
+  EXPECT_EQ(total, songs.size());
 }
 
 }  // namespace

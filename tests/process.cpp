@@ -19,6 +19,7 @@
 #include <cerrno>
 
 #include "emulator.hpp"
+#include "full_pipe.hpp"
 
 extern char** environ;
 #endif
@@ -205,6 +206,28 @@ void check(int result, const char* what) {
   }
 }
 
+void write_whole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count <= 0) {
+      throw std::runtime_error("write");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+// Waits for the child to end (or, with WNOHANG, asks whether it has) without reaping it:
+// waitpid collects its status later. True when it has ended.
+bool ended(pid_t pid, int options) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | options) < 0) {
+    if (errno != EINTR) {
+      throw std::runtime_error("waitid");
+    }
+  }
+  return info.si_pid != 0;
+}
+
 // The program to start and its argument list: the binary itself, or, where it needs an
 // emulator, the emulator with the binary after it. qemu-user sets argument zero with -0;
 // other emulators give the binary its path as argument zero.
@@ -233,11 +256,25 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   check(::pipe2(out_pipe.data(), O_CLOEXEC), "pipe");
   check(::pipe2(err_pipe.data(), O_CLOEXEC), "pipe");
 
+  if (options.stdout_pipe_holds) {
+    write_whole(out_pipe[1], *options.stdout_pipe_holds);
+  }
+  // A file status flag: the child's standard output, a copy of this descriptor, shares it.
+  if (options.stdout_nonblocking) {
+    check(::fcntl(out_pipe[1], F_SETFL, ::fcntl(out_pipe[1], F_GETFL) | O_NONBLOCK), "O_NONBLOCK");
+  }
+
   posix_spawn_file_actions_t actions;
   check(posix_spawn_file_actions_init(&actions), "file actions");
   const std::string stdin_path = options.stdin_path.value_or("/dev/null");
-  check(posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0), "stdin");
-  if (options.stdout_path) {
+  if (options.close_stdin) {
+    check(posix_spawn_file_actions_addclose(&actions, 0), "stdin");
+  } else {
+    check(posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0), "stdin");
+  }
+  if (options.close_stdout) {
+    check(posix_spawn_file_actions_addclose(&actions, 1), "stdout");
+  } else if (options.stdout_path) {
     const int flags = options.stdout_mode == StdoutMode::append       ? O_WRONLY | O_APPEND
                       : options.stdout_mode == StdoutMode::read_write ? O_RDWR
                                                                       : O_WRONLY;
@@ -285,6 +322,13 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
     throw std::runtime_error("cannot start " + program);
+  }
+
+  if (options.stdout_pipe_holds) {
+    ended(pid, 0);
+  }
+  if (options.stdout_nonblocking) {
+    wait_until_full(out_pipe[0], [pid] { return ended(pid, WNOHANG); });
   }
 
   ProcessResult result;

@@ -31,6 +31,16 @@ struct ProcessOptions {
   std::optional<unsigned> stack_limit_kib;
   // Close the reading end of standard output after this many bytes, as `head -c` would.
   std::optional<std::size_t> stop_reading_after;
+  // POSIX only: start the program with standard input or standard output closed (`<&-`, `>&-`).
+  bool close_stdin = false;
+  bool close_stdout = false;
+  // POSIX only: standard output is a pipe with O_NONBLOCK set, which is read only once it is full
+  // (or the program has ended), so that a write of the program finds it full.
+  bool stdout_nonblocking = false;
+  // POSIX only: the standard output pipe already holds these bytes (no more than a pipe holds)
+  // when the program starts, and is read only once it has ended; what is left then shows whether
+  // the program read from its own output.
+  std::optional<std::string> stdout_pipe_holds;
 };
 
 // `argv` is the whole argument list, argument zero included; it may be empty.

@@ -1,32 +1,35 @@
 #!/usr/bin/env bash
-# Every command line that the README's Development section shows is a line that .ci/run runs,
-# word for word (indentation aside), so that what a developer types by hand is what CI checks.
-#   readme_commands_test.sh README CI_SCRIPT
+# What a developer types by hand is what CI checks: every command line of the development
+# document's sh code blocks, and every line of the README's sh code blocks that builds or tests
+# (one that starts with cmake or ctest), is a line that .ci/run runs, word for word (indentation
+# aside).
+#   readme_commands_test.sh CI_SCRIPT README DEVELOPMENT_DOCUMENT
 set -euo pipefail
-readme=$1
-ci=$2
+ci=$1
+readme=$2
+development=$3
 
-# The lines of the sh code blocks from "## Development" up to the next section.
-commands=$(awk '
-  /^## / { in_section = ($0 == "## Development") }
-  in_section && /^```/ { in_block = !in_block && $0 == "```sh"; next }
-  in_section && in_block { sub(/^[[:space:]]+/, ""); print }
-' "$readme")
+# The lines of a document's sh code blocks.
+sh_lines() {
+  awk '/^```/ { in_block = !in_block && $0 == "```sh"; next } in_block { sub(/^[[:space:]]+/, ""); print }' "$1"
+}
+commands=$(sh_lines "$development"; sh_lines "$readme" | grep -E '^(cmake|ctest) ' || true)
 if [[ -z "$commands" ]]; then
-  echo "no commands found in the README's Development section"
+  echo "no commands found in $development"
   exit 1
 fi
 
-# Lines are compared without their indentation: .ci/run's steps are functions.
+# Lines are compared without their indentation: .ci/run's steps are functions. A command that
+# .ci/run holds as a string in single quotes (the Quick start's) counts as run too.
 ci_lines=$(sed 's/^[[:space:]]*//' "$ci")
 missing=0
 while IFS= read -r line; do
-  if ! grep -qxF -- "$line" <<<"$ci_lines"; then
-    echo "the README shows a line that .ci/run does not run: $line"
+  if ! grep -qxF -- "$line" <<<"$ci_lines" && ! grep -qF -- "'$line'" "$ci"; then
+    echo "the documents show a line that .ci/run does not run: $line"
     missing=1
   fi
 done <<<"$commands"
 if ((missing)); then
   exit 1
 fi
-echo "the README's $(wc -l <<<"$commands") development command lines are all in .ci/run"
+echo "the documents' $(wc -l <<<"$commands") build and development command lines are all in .ci/run"

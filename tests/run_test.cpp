@@ -143,8 +143,8 @@ TEST(Catalogue, OneThatIsTheOutputsOwnFileIsRefusedOnStandardError) {
   const OpenResult other = open_for_reading(copy.path().c_str());
   ASSERT_TRUE(same.file.is_open());
   ASSERT_TRUE(other.file.is_open());
-  EXPECT_FALSE(same_file(no_descriptor, same.file.get()));
-  EXPECT_FALSE(same_file(same.file.get(), no_descriptor));
+  EXPECT_FALSE(same_file(no_descriptor, same.file.get()).same);
+  EXPECT_FALSE(same_file(same.file.get(), no_descriptor).same);
   const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
 
   const OutcomeWithErrors refused = run_writing_into(args, same.file.get());
@@ -277,7 +277,7 @@ TEST(ReadErrors, AreReportedWithTheReasonWhereverTheyHappen) {
         testing::StreamWithOwnBuffer stream(source);
         TestSink sink;
         OutputBuffer out(sink);
-        EXPECT_EQ(list_catalogue("c.bin", language, stream, out), 1);
+        EXPECT_EQ(list_catalogue("c.bin", language, stream, RunOutput{out, out, out}), 1);
         ASSERT_TRUE(out.flush());
         EXPECT_SAME_BYTES(sink.text(), expected);
       }
@@ -324,7 +324,7 @@ TEST(Output, AWriteThatFailsInsideAListingStopsItThere) {
     TestSink sink(fail_after, ENOSPC);
     OutputBuffer out(sink);
     // Failure, seen during the listing and not only at the final flush.
-    EXPECT_EQ(list_catalogue("c.bin", *find_language('E'), stream, out), 1);
+    EXPECT_EQ(list_catalogue("c.bin", *find_language('E'), stream, RunOutput{out, out, out}), 1);
     const std::size_t writes = sink.writes();
     EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.writes(), writes) << "written again after the failure";

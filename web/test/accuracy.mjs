@@ -1,8 +1,8 @@
 // Letters made of real text (real_titles.json, which make_real_titles.py froze from Debian's
 // packages), with the decorations song titles carry, in the encodings each script is written
 // in; and how often a detector reads them right. The same code runs in node and in a browser's
-// page (as one script: see detector_script.mjs), each with its own decoders.
-import {encode, lay, randomFrom} from './corpus.mjs';
+// page (bundled by bundle.mjs), each with its own decoders.
+import {encode, lay, randomFrom} from '../support/title_corpus.mjs';
 
 // Each row: a group of real_titles.json and an encoding it is written in.
 export const accuracyRows = [

@@ -4,9 +4,9 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/encoding.js';
 import {readingScore, scoreBounds} from '../src/reading_score.js';
+import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
 import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from './accuracy.mjs';
-import {encode, languages, lay, makeLetter, randomFrom} from './corpus.mjs';
-import {realTitles} from './detector_script.mjs';
+import {realTitles} from './real_titles.mjs';
 
 const labels = encodings.map(({label}) => label);
 

@@ -6,9 +6,10 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
+import {engines, launchBrowser} from '../support/browsers.mjs';
 import {accuracyShortfalls, accuracyTable, writableTitles} from './accuracy.mjs';
-import {engines, launchBrowser} from './browser.mjs';
-import {accuracyFiles, asScript, realTitles} from './detector_script.mjs';
+import {accuracyScript} from './accuracy_script.mjs';
+import {realTitles} from './real_titles.mjs';
 
 // ENGINES=firefox (or chromium) runs one engine's tests only.
 const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
@@ -21,13 +22,13 @@ for (const engine of tested) {
       launched = await launchBrowser(engine);
       page = await launched.browser.newPage();
       await page.goto('about:blank');
-      await page.addScriptTag({content: `${asScript(accuracyFiles)}
-window.measureAccuracy = measureAccuracy; window.detectEncoding = detectEncoding;`});
+      await page.addScriptTag({content: await accuracyScript()});
     });
     after(async () => launched?.close());
 
     test('real text is read right in every encoding it is written in', async () => {
-      const cells = await page.evaluate((titles) => measureAccuracy(titles, detectEncoding), writableTitles(realTitles()));
+      const cells = await page.evaluate((titles) => accuracyWork.measureAccuracy(titles, accuracyWork.detectEncoding),
+        writableTitles(realTitles()));
       console.log(`${engine}:\n${accuracyTable(cells)}`);
       assert.deepEqual(accuracyShortfalls(cells), []);
     });

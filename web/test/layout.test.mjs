@@ -1,7 +1,8 @@
 // The page's layout in Chromium and Firefox: on a phone 375 px wide, in windows zoomed to
 // 200 % and in a window at 100 % nothing overlaps, no radio parts from its label, the number column is as wide as six
 // digits, and the listing's first rows show without scrolling; in the dark and the light scheme
-// the page follows the system and is accessible (axe-core).
+// the page follows the system and is accessible (axe-core). The layout is tried once with each
+// of Debian's common monospace fonts that is installed, as the machine's `monospace`.
 //
 // 200 % zoom is a window's size in CSS pixels halved with two device pixels to a CSS pixel, as
 // the browser's zoom makes it: 1100 x 900 and 1280 x 800 windows. The colour scheme is the
@@ -13,8 +14,11 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {engines, launchBrowser} from './browser.mjs';
-import {codes, editions, largestCatalogue, makeCatalogue, pagePath, scratchFolder} from './support.mjs';
+import {engines, launchBrowser} from '../support/browsers.mjs';
+import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
+import {pagePath} from '../support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
+import {scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();
@@ -60,8 +64,23 @@ async function openLargest(page) {
 
 // What the page shows above the listing, each as boxes on screen: every line of text (outside
 // controls), every control, and the listing's box. Any two that overlap, named.
+//
+// A line of text is the box its glyphs ink, not its content box: a font's ascent and descent may
+// span more than the line height (Noto Sans Mono's do), so that the content boxes of two lines of
+// one paragraph cross while their glyphs are well apart. The content box's top is the baseline
+// less the font's ascent; the glyphs reach from the baseline up by their actual ascent and down by
+// their actual descent, as the font measures them for that text.
 function overlaps() {
   const things = [];
+  const measure = document.createElement('canvas').getContext('2d');
+  const inked = (box, element, text) => {
+    const style = getComputedStyle(element);
+    measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const metrics = measure.measureText(text);
+    const baseline = box.top + metrics.fontBoundingBoxAscent;
+    return {left: box.left, right: box.right, top: Math.max(box.top, baseline - metrics.actualBoundingBoxAscent),
+      bottom: Math.min(box.bottom, baseline + metrics.actualBoundingBoxDescent)};
+  };
   const name = (node) => {
     const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
     return `${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''} "${node.textContent.trim().slice(0, 30)}"`;
@@ -73,7 +92,9 @@ function overlaps() {
     if (node.textContent.trim() === '' || !shown(element) || element.closest('button, select, #scroller, script')) continue;
     const range = document.createRange();
     range.selectNodeContents(node);
-    for (const box of range.getClientRects()) if (box.width > 0) things.push({name: name(node), box});
+    for (const box of range.getClientRects()) {
+      if (box.width > 0) things.push({name: name(node), box: inked(box, element, node.textContent)});
+    }
   }
   for (const element of document.querySelectorAll('input, select, button, #scroller')) {
     if (shown(element) && !element.closest('#scroller')) things.push({name: name(element), box: element.getBoundingClientRect()});
@@ -126,73 +147,98 @@ const lowScreens = [
   {name: 'a 640 x 400 window', viewport: {width: 640, height: 400}},
 ];
 
+// The size of a line of text in the font family `family`, laid out in the page. (A family of
+// `monospace` alone would also take a smaller size: ask with the page's own list of families.)
+function textSize(family) {
+  const probe = Object.assign(document.createElement('span'), {textContent: 'Mg 0123456789 songs (E), read from 0x'});
+  probe.style.fontFamily = family;
+  document.body.append(probe);
+  const {width, height} = probe.getBoundingClientRect();
+  probe.remove();
+  return {width, height};
+}
+
 for (const engine of tested) {
-  describe(`the layout in ${engine}`, () => {
-    let browser;
-    before(async () => {
-      browser = await launchBrowser(engine);
-    });
-    after(async () => {
-      await browser?.close();
-    });
+  for (const family of monospaceFamilies) {
+    const skip = isInstalled(family) ? false : `${family} is not installed`;
+    describe(`the layout in ${engine}, ${family} being the monospace font`, {skip}, () => {
+      let browser;
+      before(async () => {
+        browser = await launchBrowser(engine, {env: monospaceEnvironment(family, folder)});
+      });
+      after(async () => {
+        await browser?.close();
+      });
 
-    for (const screen of screens) {
-      test(`on ${screen.name}: nothing overlaps, radios keep to their labels, the first rows show`, async () => {
-        const page = await openPage(browser, screen.viewport);
+      test(`the page's monospace text is set in ${family}`, async () => {
+        const page = await openPage(browser, {width: 1100, height: 900});
         try {
-          // Before and after a catalogue is listed, with five-digit counts in the labels.
-          for (const open of [async () => {}, openDemo, openLargest]) {
-            await open(page);
-            await page.evaluate(() => scrollTo(0, 0));
-            assert.deepEqual(await page.evaluate(overlaps), []);
-            assert.deepEqual(await page.evaluate(partedRadios), []);
-            assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
-              'the page is no wider than the screen');
+          const pageFamily = await page.$eval('#status', (status) => getComputedStyle(status).fontFamily);
+        assert.match(pageFamily, /monospace/);
+        assert.deepEqual(await page.evaluate(textSize, pageFamily), await page.evaluate(textSize, `"${family}"`));
+        } finally {
+          await page.close();
+        }
+      });
+
+      for (const screen of screens) {
+        test(`on ${screen.name}: nothing overlaps, radios keep to their labels, the first rows show`, async () => {
+          const page = await openPage(browser, screen.viewport);
+          try {
+            // Before and after a catalogue is listed, with five-digit counts in the labels.
+            for (const open of [async () => {}, openDemo, openLargest]) {
+              await open(page);
+              await page.evaluate(() => scrollTo(0, 0));
+              assert.deepEqual(await page.evaluate(overlaps), []);
+              assert.deepEqual(await page.evaluate(partedRadios), []);
+              assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
+                'the page is no wider than the screen');
+            }
+            const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
+            assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
+            assert.equal(fits, true, 'every number and the column head fit');
+            const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+            // Each row as high as the table assumes until it has measured one: 1.75rem.
+            assert.equal(await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height), 28);
+            // The listing as wide as the controls above it, not squeezed beside its heading.
+            const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
+              document.querySelector('.controls').getBoundingClientRect().width]);
+            assert.ok(widths[0] >= widths[1] - 1, `the listing ${widths[0]} px wide, the controls ${widths[1]} px`);
+            assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
+              `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
+          } finally {
+            await page.close();
           }
-          const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
-          assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
-          assert.equal(fits, true, 'every number and the column head fit');
-          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
-          // Each row as high as the table assumes until it has measured one: 1.75rem.
-          assert.equal(await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height), 28);
-          // The listing as wide as the controls above it, not squeezed beside its heading.
-          const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
-            document.querySelector('.controls').getBoundingClientRect().width]);
-          assert.ok(widths[0] >= widths[1] - 1, `the listing ${widths[0]} px wide, the controls ${widths[1]} px`);
-          assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
-            `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
-        } finally {
-          await page.close();
-        }
-      });
-    }
+        });
+      }
 
-    for (const screen of lowScreens) {
-      test(`on ${screen.name}: a damaged catalogue's two-line status leaves two rows in view`, async () => {
-        const page = await openPage(browser, screen.viewport);
-        try {
-          await page.click('input[name="language"][value="E"]');
-          await (await page.$('input[type="file"]')).uploadFile(damagedPath);
-          await page.waitForFunction(() => /damaged at/.test(document.querySelector('[role="status"]').textContent));
-          await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
-          await page.evaluate(() => scrollTo(0, 0));
-          // The status's lines on screen, each a distinct top among its text's boxes.
-          const statusLines = await page.evaluate(() => {
-            const range = document.createRange();
-            range.selectNodeContents(document.querySelector('#status'));
-            return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
-          });
-          assert.equal(statusLines, 2);
-          assert.deepEqual(await page.evaluate(overlaps), []);
-          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
-          assert.ok(bottoms[1] <= screen.viewport.height,
-            `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
-        } finally {
-          await page.close();
-        }
-      });
-    }
-  });
+      for (const screen of lowScreens) {
+        test(`on ${screen.name}: a damaged catalogue's two-line status leaves two rows in view`, async () => {
+          const page = await openPage(browser, screen.viewport);
+          try {
+            await page.click('input[name="language"][value="E"]');
+            await (await page.$('input[type="file"]')).uploadFile(damagedPath);
+            await page.waitForFunction(() => /damaged at/.test(document.querySelector('[role="status"]').textContent));
+            await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
+            await page.evaluate(() => scrollTo(0, 0));
+            // The status's lines on screen, each a distinct top among its text's boxes.
+            const statusLines = await page.evaluate(() => {
+              const range = document.createRange();
+              range.selectNodeContents(document.querySelector('#status'));
+              return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+            });
+            assert.equal(statusLines, 2);
+            assert.deepEqual(await page.evaluate(overlaps), []);
+            const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+            assert.ok(bottoms[1] <= screen.viewport.height,
+              `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
+          } finally {
+            await page.close();
+          }
+        });
+      }
+    });
+  }
 
   for (const scheme of ['light', 'dark']) {
     describe(`the page in ${engine}, the system preferring ${scheme}`, () => {

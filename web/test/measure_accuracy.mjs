@@ -9,10 +9,11 @@
 import chardet from 'chardet';
 import jschardet from 'jschardet';
 
-import {accuracyRows, accuracyShapes, measureAccuracy, writableTitles} from './accuracy.mjs';
-import {engines, launchBrowser} from './browser.mjs';
-import {accuracyFiles, asScript, realTitles} from './detector_script.mjs';
 import {detectEncoding} from '../src/encoding.js';
+import {engines, launchBrowser} from '../support/browsers.mjs';
+import {accuracyRows, accuracyShapes, measureAccuracy, writableTitles} from './accuracy.mjs';
+import {accuracyScript} from './accuracy_script.mjs';
+import {realTitles} from './real_titles.mjs';
 
 const titles = writableTitles(realTitles());
 const joined = (letter) => Buffer.concat(letter.bytes.flatMap((bytes) => [Buffer.from(bytes), Buffer.from('\n')]));
@@ -44,12 +45,12 @@ for (const engine of engines) {
   const {browser, close} = await launchBrowser(engine);
   const page = await browser.newPage();
   await page.goto('about:blank');
-  await page.addScriptTag({content: `${asScript(accuracyFiles)}
-window.measureAccuracy = measureAccuracy; window.detectEncoding = detectEncoding;`});
+  await page.addScriptTag({content: await accuracyScript()});
   results[engine] = await page.evaluate((real, given) => {
-    const measured = {page: measureAccuracy(real, detectEncoding)};
+    const {measureAccuracy: measure, detectEncoding: detect} = accuracyWork;
+    const measured = {page: measure(real, detect)};
     for (const [name, labels] of Object.entries(given)) {
-      measured[name] = measureAccuracy(real, (catalogue, songs, letter, key, at) => labels[key][at]);
+      measured[name] = measure(real, (catalogue, songs, letter, key, at) => labels[key][at]);
     }
     return measured;
   }, titles, answers);

@@ -1,45 +1,81 @@
 // The WebAssembly module against the native tool: the same bytes and exit status for every
-// letter of the demo catalogue, damaged and cut catalogues, unknown files and unknown letters.
+// letter of the demo catalogue, damaged and cut catalogues, unknown files and unknown letters;
+// a catalogue opened once, listed for any letter with no catalogue byte copied again and no
+// call per song; and memory that runs out, which the module reports and survives.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {before, describe, test} from 'node:test';
 
 import {loadCore} from '../src/core.js';
-import {codes, editions, largestCatalogue, makeCatalogue, modulePath, nativeDemo, recordOffset,
-  runNative, scratchFolder} from './support.mjs';
+import {modulePath, nativeDemo} from '../support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 const createModule = createRequire(import.meta.url)(modulePath);
 let core;
+let module;
 let demo;
-// What the page's calls hand the module: the size of each catalogue, and whether its next
-// allocation fails, as when the browser cannot give it more memory.
-const passed = [];
+// What the page's calls do to the module: the exports called, by name; the bytes copied into
+// its memory; and whether the next of its allocations fails, as when the browser cannot give
+// the module more memory.
+const calls = new Map();
+let copiedIn = 0;
 let failNextAllocation = false;
 
 before(async () => {
   core = await loadCore(async (options) => {
-    const module = await createModule(options);
-    const {_malloc: malloc, _songlist_list: list} = module;
-    // The module puts its own functions back in place of these on their first call.
-    const wrap = (name, wrapper) => Object.defineProperty(module, name, {get: () => wrapper, set() {}});
-    wrap('_malloc', (size) => {
+    module = await createModule(options);
+    // Emscripten puts each export's own function in place of its first wrapper on the first
+    // call: the counting wrapper stays, and calls whichever is current.
+    for (const name of Object.keys(module).filter((key) => key.startsWith('_') && typeof module[key] === 'function')) {
+      let current = module[name];
+      const counted = (...args) => {
+        calls.set(name, (calls.get(name) ?? 0) + 1);
+        return current(...args);
+      };
+      Object.defineProperty(module, name, {get: () => counted, set(replacement) { current = replacement; }});
+    }
+    const {_malloc: malloc} = module;
+    Object.defineProperty(module, '_malloc', {get: () => (size) => {
       if (!failNextAllocation) return malloc(size);
       failNextAllocation = false;
       return 0;
-    });
-    wrap('_songlist_list', (catalogue, size, ...rest) => {
-      passed.push(size);
-      return list(catalogue, size, ...rest);
-    });
+    }, set() {}});
+    // Every copy into the module's memory goes through its byte view's set(); the view is
+    // made again whenever the memory grows.
+    const counting = (view) => Object.assign(view, {set(source, offset) {
+      copiedIn += source.length;
+      return Uint8Array.prototype.set.call(this, source, offset);
+    }});
+    let heap = counting(module.HEAPU8);
+    Object.defineProperty(module, 'HEAPU8', {get: () => heap, set(view) { heap = counting(view); }});
     return module;
   });
   demo = readFileSync(nativeDemo);
 });
 
+// What the module is asked to do while `step` runs: exports called and bytes copied in.
+function traffic(step) {
+  calls.clear();
+  copiedIn = 0;
+  const value = step();
+  return {calls: Object.fromEntries(calls), copiedIn, value};
+}
+
 const text = (bytes) => new TextDecoder().decode(bytes);
 const same = (a, b) => Buffer.from(a).equals(Buffer.from(b));
+
+// Opens `bytes`, hands the session to `use` and closes it after.
+function withSession(bytes, use) {
+  const session = core.open(bytes);
+  try {
+    return use(session);
+  } finally {
+    session.close();
+  }
+}
 
 // The parts of a listing of `catalogue` hold together: the output is head, lines and tail
 // joined; head and tail are a line each at the most (head one whenever anything is written);
@@ -64,15 +100,45 @@ function assertParts(listed, catalogue, what) {
   assert.equal(at, lines.length, `the lines are the songs' and no more: ${what}`);
 }
 
-// The module lists `bytes` as the tool lists a file of them named `name`.
-function assertSameAsNative(bytes, name, letter) {
+// The session lists its catalogue, `bytes`, as the tool lists a file of them named `name`.
+function assertSameAsNative(session, bytes, name, letter) {
   const native = runNative(bytes, name, letter, folder);
-  const listed = core.list(bytes, name, letter);
+  const listed = session.list(name, letter);
   const what = `${name} ${JSON.stringify(letter)}`;
   assert.equal(listed.status, native.status, `status for ${what}`);
   assert.ok(same(listed.output, native.output), `output for ${what}`);
   assertParts(listed, bytes, what);
   return listed;
+}
+
+// Fills the module's memory with blocks, largest first, until not even the smallest fits, then
+// frees the smallest again while they hold no more than `leftFree` bytes in all. Returns the
+// blocks still held, and the bytes all of them held: what the module had room for.
+function fillMemory(leftFree = 0) {
+  const blocks = [];
+  let room = 0;
+  for (let size = 1 << 28; size >= 16; size >>>= 1) {
+    for (let pointer = module._malloc(size); pointer !== 0; pointer = module._malloc(size)) {
+      blocks.push({pointer, size});
+      room += size;
+    }
+  }
+  blocks.sort((a, b) => a.size - b.size);
+  let freed = 0;
+  while (blocks.length > 0 && freed + blocks[0].size <= leftFree) {
+    const {pointer, size} = blocks.shift();
+    module._free(pointer);
+    freed += size;
+  }
+  return {blocks, room};
+}
+const freeBlocks = (blocks) => blocks.forEach(({pointer}) => module._free(pointer));
+
+// What the module has room for, with what it holds now.
+function roomLeft() {
+  const {blocks, room} = fillMemory();
+  freeBlocks(blocks);
+  return room;
 }
 
 describe('the module lists as the tool does', () => {
@@ -81,28 +147,33 @@ describe('the module lists as the tool does', () => {
     assert.equal(core.demoName, 'demo-catalogue.bin');
   });
 
-  test('every letter of the demo catalogue, counted in one pass', () => {
+  test('every letter of the demo catalogue, from one opening', () => {
     assert.deepEqual(core.letters, ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5']);
-    for (const letter of core.letters) {
-      const listed = assertSameAsNative(demo, 'demo-catalogue.bin', letter);
-      assert.equal(listed.status, 0);
-      assert.equal(listed.counts[core.letters.indexOf(letter)], listed.songs.numbers.length);
-      assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
-      assert.equal(listed.tail.length, 0);
-      assert.deepEqual(listed.counts, core.list(demo, 'demo-catalogue.bin', 'C').counts);
-    }
+    withSession(demo, (session) => {
+      assert.equal(session.counted, true);
+      for (const letter of core.letters) {
+        const listed = assertSameAsNative(session, demo, 'demo-catalogue.bin', letter);
+        assert.equal(listed.status, 0);
+        assert.equal(session.counts[core.letters.indexOf(letter)], listed.songs.numbers.length);
+        assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
+        assert.equal(listed.tail.length, 0);
+      }
+      assert.ok(session.counts.every((count) => count > 0));
+    });
   });
 
   test('a damaged catalogue: the lines before the damage, then its message', () => {
     for (const [step, length] of [[0, 0], [1000, 2], [20000, 3], [30533, 1]]) {
       const damaged = new Uint8Array(demo);
       damaged[recordOffset(demo, editions[0].offset, step)] = length;
-      for (const letter of ['C', 'J', '5']) {
-        const listed = assertSameAsNative(damaged, 'damaged.bin', letter);
-        assert.equal(listed.status, 1);
-        assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
-        assert.match(text(listed.tail), /^damaged.bin damaged at 0x[0-9a-f]{6}\n$/);
-      }
+      withSession(damaged, (session) => {
+        for (const letter of ['C', 'J', '5']) {
+          const listed = assertSameAsNative(session, damaged, 'damaged.bin', letter);
+          assert.equal(listed.status, 1);
+          assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
+          assert.match(text(listed.tail), /^damaged.bin damaged at 0x[0-9a-f]{6}\n$/);
+        }
+      });
     }
   });
 
@@ -110,16 +181,17 @@ describe('the module lists as the tool does', () => {
     const last = recordOffset(demo, editions[0].offset, 30533);
     for (const size of [demo.length - 1, last + 2, last, editions[0].offset + 3, editions[0].offset,
       100, 4, 3, 0]) {
-      for (const letter of ['E', 'K']) {
-        const listed = assertSameAsNative(demo.subarray(0, size), 'cut.bin', letter);
-        // The counts hold whenever the summary line is written.
-        assert.equal(listed.counted, size >= 4, `counted, cut at ${size}`);
-        if (size <= editions[0].offset) assert.deepEqual(listed.counts, core.letters.map(() => 0));
-      }
+      const cut = demo.subarray(0, size);
+      withSession(cut, (session) => {
+        for (const letter of ['E', 'K']) assertSameAsNative(session, cut, 'cut.bin', letter);
+        // Counted whenever the summary line is written.
+        assert.equal(session.counted, size >= 4, `counted, cut at ${size}`);
+        if (size <= editions[0].offset) assert.deepEqual(session.counts, core.letters.map(() => 0));
+      });
     }
   });
 
-  test('bytes after the last record change nothing, and are not passed in', () => {
+  test('bytes after the last record change nothing, and are not copied in', () => {
     // The largest edition's records, every one as long as a record can be, end at the limit.
     assert.equal(core.sizeLimit, 0x2640 + 30926 * 255);
     const largest = largestCatalogue();
@@ -133,15 +205,14 @@ describe('the module lists as the tool does', () => {
     damaged[recordOffset(demo, editions[0].offset, 30000)] = 3;
     for (const [bytes, name] of [[tail(demo, 1 << 20), 'demo and tail.bin'], [damaged, 'damaged.bin'],
       [tail(largest, 1 << 20), 'largest and tail.bin'], [largest.subarray(0, largest.length - 1), 'cut.bin']]) {
-      for (const letter of ['E', '5']) {
-        passed.length = 0;
-        assertSameAsNative(bytes, name, letter);
-        assert.deepEqual(passed, [Math.min(bytes.length, core.sizeLimit)], name);
-      }
+      const opened = traffic(() => core.open(bytes));
+      assert.equal(opened.copiedIn, Math.min(bytes.length, core.sizeLimit), name);
+      for (const letter of ['E', '5']) assertSameAsNative(opened.value, bytes, name, letter);
+      opened.value.close();
     }
   });
 
-  test('counting alone gives the counts a listing gives, on whole, damaged, cut and unknown catalogues', () => {
+  test('the counts are the songs a listing of each letter lists, on whole, damaged, cut and unknown catalogues', () => {
     const damaged = new Uint8Array(demo);
     damaged[recordOffset(demo, editions[0].offset, 20000)] = 3;
     const last = recordOffset(demo, editions[0].offset, 30533);
@@ -150,39 +221,38 @@ describe('the module lists as the tool does', () => {
       {[editions[0].offset]: 0})], ['largest', largestCatalogue()], ['cut in the last record', demo.subarray(0, last + 2)],
     ['cut before the records', demo.subarray(0, 100)], ['unknown', unknown], ['empty', new Uint8Array(0)]];
     for (const [what, bytes] of cases) {
-      const listed = core.list(bytes, 'x.bin', 'E');
-      assert.deepEqual(core.count(bytes), {counted: listed.counted, counts: listed.counts}, what);
+      withSession(bytes, (session) => {
+        const listings = core.letters.map((letter) => session.list('x.bin', letter));
+        assert.deepEqual(session.counts, listings.map((listed) => listed.songs.numbers.length), what);
+        // Counted exactly when the summary line is written.
+        assert.equal(session.counted, text(listings[0].head).startsWith('3'), what);
+      });
     }
-    // Counts of the demo are not all zero; a count between listings leaves the next listing whole.
-    assert.ok(core.count(demo).counts.every((count) => count > 0));
-    assertSameAsNative(demo, 'demo-catalogue.bin', 'J');
-  });
-
-  test('a catalogue the module has no memory for is not listed', () => {
-    failNextAllocation = true;
-    assert.throws(() => core.list(demo, 'demo-catalogue.bin', 'E'), {name: 'RangeError', message: 'Cannot allocate memory'});
-    assert.equal(failNextAllocation, false);
-    assertSameAsNative(demo, 'demo-catalogue.bin', 'E');
   });
 
   test('unknown files', () => {
     const other = makeCatalogue({count: 30535, offset: 0x25e0}, [{code: codes.E, index: 0, title: 'x'}]);
     for (const bytes of [other, Uint8Array.of(0, 0, 0x77), Uint8Array.of(0xff, 0xff, 0xff, 0xff)]) {
-      const listed = assertSameAsNative(bytes, 'other.bin', 'E');
-      assert.equal(text(listed.head), 'other.bin unknow file\n');
-      assert.equal(listed.lines.length + listed.tail.length + listed.songs.numbers.length, 0);
+      withSession(bytes, (session) => {
+        const listed = assertSameAsNative(session, bytes, 'other.bin', 'E');
+        assert.equal(text(listed.head), 'other.bin unknow file\n');
+        assert.equal(listed.lines.length + listed.tail.length + listed.songs.numbers.length, 0);
+        assert.equal(session.counted, false);
+        assert.deepEqual(session.counts, core.letters.map(() => 0));
+      });
     }
   });
 
   test('unknown letters, and only the first byte of the argument counts', () => {
-    for (const letter of ['X', 'c', 'e', '?', '', 'é', 'JX', 'Jay']) {
-      const listed = assertSameAsNative(demo, 'demo-catalogue.bin', letter);
-      // An unknown letter is the whole output, in the head; a known one lists.
-      assert.equal(listed.counted, listed.status === 0);
-      const firstByte = Buffer.from(letter).subarray(0, 1);
-      const message = Buffer.concat([Buffer.from('Unknown language '), firstByte.length ? firstByte : Buffer.of(0), Buffer.from('\n')]);
-      if (!listed.counted) assert.ok(same(listed.head, message), letter);
-    }
+    withSession(demo, (session) => {
+      for (const letter of ['X', 'c', 'e', '?', '', 'é', 'JX', 'Jay']) {
+        const listed = assertSameAsNative(session, demo, 'demo-catalogue.bin', letter);
+        // An unknown letter is the whole output, in the head; a known one lists.
+        const firstByte = Buffer.from(letter).subarray(0, 1);
+        const message = Buffer.concat([Buffer.from('Unknown language '), firstByte.length ? firstByte : Buffer.of(0), Buffer.from('\n')]);
+        assert.equal(same(listed.head, message), listed.status === 1, letter);
+      }
+    });
   });
 
   test('the second edition, raw title bytes, and the songs kept for the table', () => {
@@ -192,16 +262,114 @@ describe('the module lists as the tool does', () => {
       records.push({code: index % 3 ? codes.E : codes[5], index, title: titles[index % titles.length]});
     }
     const bytes = makeCatalogue(editions[1], records);
-    for (const letter of ['E', '5', 'C']) {
-      const listed = assertSameAsNative(bytes, 'second édition.bin', letter);
-      const expected = records.filter((record) => record.code === codes[letter]);
-      const {numbers, titleOffsets, titleSizes} = listed.songs;
-      assert.equal(numbers.length, expected.length);
-      for (let song = 0; song < expected.length; song += 1) {
-        assert.equal(numbers[song], (letter === '5' ? 0 : 700001) + expected[song].index);
-        const offset = titleOffsets[song];
-        assert.equal(text(bytes.subarray(offset, offset + titleSizes[song])), expected[song].title);
+    withSession(bytes, (session) => {
+      for (const letter of ['E', '5', 'C']) {
+        const listed = assertSameAsNative(session, bytes, 'second édition.bin', letter);
+        const expected = records.filter((record) => record.code === codes[letter]);
+        const {numbers, titleOffsets, titleSizes} = listed.songs;
+        assert.equal(numbers.length, expected.length);
+        for (let song = 0; song < expected.length; song += 1) {
+          assert.equal(numbers[song], (letter === '5' ? 0 : 700001) + expected[song].index);
+          const offset = titleOffsets[song];
+          assert.equal(text(bytes.subarray(offset, offset + titleSizes[song])), expected[song].title);
+        }
       }
+    });
+  });
+});
+
+describe('a catalogue is opened once', () => {
+  test('opening copies it in once; listing a letter copies in its name alone, in the same few calls however many songs', () => {
+    const one = makeCatalogue(editions[0], [{code: codes.E, index: 0, title: 'x'}]);
+    for (const [bytes, name] of [[demo, 'demo-catalogue.bin'], [largestCatalogue(), 'largest.bin'], [one, 'one.bin']]) {
+      const opened = traffic(() => core.open(bytes));
+      assert.equal(opened.copiedIn, bytes.length, name);
+      assert.deepEqual(opened.calls, {_malloc: 1, _songlist_open: 1}, name);
+      const session = opened.value;
+      assert.deepEqual(traffic(() => session.counts).calls, {_songlist_count: 1}, name);
+      assert.deepEqual(traffic(() => [session.counted, session.counts]).calls, {}, `counted once: ${name}`);
+      for (const letter of ['E', 'C', 'E']) {
+        const listed = traffic(() => session.list(name, letter));
+        assert.equal(listed.copiedIn, Buffer.from(name).length, `${name} ${letter}`);
+        assert.deepEqual(listed.calls, {_malloc: 1, _songlist_list: 1, _free: 1}, `${name} ${letter}`);
+        assert.equal(listed.value.songs.numbers.length, session.counts[core.letters.indexOf(letter)]);
+      }
+      assert.deepEqual(traffic(() => session.close()).calls, {_songlist_close: 1}, name);
     }
+  });
+
+  test('closing frees it: catalogues opened, listed and closed one after the other take no more memory', () => {
+    const largest = largestCatalogue();
+    const round = () => withSession(largest, (session) => session.list('largest.bin', 'E').lines.length);
+    round();
+    const memory = module.HEAPU8.length;
+    for (let time = 0; time < 10; time += 1) round();
+    assert.equal(module.HEAPU8.length, memory);
+  });
+
+  test('a closed catalogue cannot be used, and closing it again does nothing', () => {
+    const session = core.open(demo);
+    const listed = session.list('demo-catalogue.bin', 'J');
+    session.close();
+    assert.deepEqual(traffic(() => session.close()).calls, {});
+    for (const use of [() => session.list('demo-catalogue.bin', 'J'), () => session.counts, () => session.counted]) {
+      assert.throws(use, {message: 'The catalogue is closed'});
+    }
+    // What was listed before stays the page's: it was copied out.
+    assert.equal(text(listed.head), '30534 songs (J), read from 0x0025e0\n');
+  });
+
+  test('two catalogues open at once are each their own', () => {
+    const second = makeCatalogue(editions[1], [{code: codes.J, index: 4, title: 'second'}]);
+    withSession(demo, (first) => withSession(second, (other) => {
+      assertSameAsNative(first, demo, 'demo-catalogue.bin', 'J');
+      assertSameAsNative(other, second, 'second.bin', 'J');
+      assertSameAsNative(first, demo, 'demo-catalogue.bin', 'K');
+      assert.deepEqual(other.counts, [0, 0, 0, 1, 0, 0, 0, 0]);
+    }));
+  });
+});
+
+describe('memory that runs out', () => {
+  test('a catalogue the module has no memory for is not opened, and nothing is left allocated', () => {
+    failNextAllocation = true;
+    assert.throws(() => core.open(demo), {name: 'RangeError', message: 'Cannot allocate memory'});
+    assert.equal(failNextAllocation, false);
+    // Room for the catalogue's bytes alone, none for the session: the bytes are freed again.
+    // The catalogue is as large as a block the memory was filled with, which it takes whole.
+    const room = roomLeft();
+    const {blocks} = fillMemory();
+    const taken = blocks.find(({size}) => size >= 1 << 16);
+    module._free(taken.pointer);
+    try {
+      const attempt = traffic(() => assert.throws(() => core.open(new Uint8Array(taken.size)),
+        {name: 'RangeError', message: 'Cannot allocate memory'}));
+      assert.equal(attempt.calls._songlist_open, 1);
+    } finally {
+      freeBlocks(blocks.filter((block) => block !== taken));
+    }
+    assert.equal(roomLeft(), room);
+    withSession(demo, (session) => assertSameAsNative(session, demo, 'demo-catalogue.bin', 'E'));
+  });
+
+  test('a listing the module has no memory for fails, frees what it took, and the catalogue stays open', () => {
+    const largest = largestCatalogue();
+    withSession(largest, (session) => {
+      const room = roomLeft();
+      // The name's copy fails first; then there is room for the name and not for the listing.
+      for (const [leftFree, what] of [[0, 'no room'], [64, 'room for the name'], [1 << 20, 'a MiB']]) {
+        const {blocks} = fillMemory(leftFree);
+        let attempt;
+        try {
+          attempt = traffic(() => assert.throws(() => session.list('largest.bin', 'E'),
+            {name: 'RangeError', message: 'Cannot allocate memory'}));
+        } finally {
+          freeBlocks(blocks);
+        }
+        assert.equal(attempt.calls._songlist_list ?? 0, leftFree === 0 ? 0 : 1, what);
+        assert.equal(roomLeft(), room, `nothing is left allocated: ${what}`);
+      }
+      assertSameAsNative(session, largest, 'largest.bin', 'E');
+    });
   });
 });

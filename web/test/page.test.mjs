@@ -11,9 +11,10 @@ import {after, before, describe, test} from 'node:test';
 
 import {encodings} from '../src/encoding.js';
 import {matchingSongs, searchTexts} from '../src/search.js';
-import {engines, launchBrowser} from './browser.mjs';
-import {codes, editions, largestCatalogue, listingSongs, makeCatalogue, nativeBinary, nativeDemo, pagePath,
-  recordOffset, runNative, scratchFolder, webBuild} from './support.mjs';
+import {engines, launchBrowser} from '../support/browsers.mjs';
+import {nativeBinary, nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
+import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();

@@ -10,9 +10,11 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {engines, launchBrowser} from './browser.mjs';
+import {engines, launchBrowser} from '../support/browsers.mjs';
 import {songbookColumnGap, songbookNumberGap} from '../src/songbook.js';
-import {codes, editions, makeCatalogue, pagePath, scratchFolder} from './support.mjs';
+import {pagePath} from '../support/builds.mjs';
+import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 const pageUrl = pathToFileURL(pagePath).href;

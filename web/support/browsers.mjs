@@ -40,7 +40,7 @@ const firefoxPrefs = {
 const chromiumSchemes = {dark: 0, light: 1};
 const firefoxSchemes = {dark: 0, light: 1};
 
-function launchOptions(engine, profile, colorScheme) {
+function launchOptions(engine, profile, colorScheme, env) {
   if (colorScheme !== undefined && !(colorScheme in chromiumSchemes)) throw new Error(`no such colour scheme: ${colorScheme}`);
   if (engine === 'chromium') {
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -48,23 +48,24 @@ function launchOptions(engine, profile, colorScheme) {
     if (colorScheme) args.push(`--blink-settings=preferredColorScheme=${chromiumSchemes[colorScheme]}`);
     // The sandbox cannot start as root; anyone else keeps it.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return {browser: 'chrome', executablePath: chromiumPath, headless: true, args, userDataDir: profile};
+    return {browser: 'chrome', executablePath: chromiumPath, headless: true, args, userDataDir: profile, env};
   }
   if (engine === 'firefox') {
     const scheme = colorScheme ? {'layout.css.prefers-color-scheme.content-override': firefoxSchemes[colorScheme]} : {};
-    return {browser: 'firefox', executablePath: firefoxPath, headless: true, userDataDir: profile,
+    return {browser: 'firefox', executablePath: firefoxPath, headless: true, userDataDir: profile, env,
       extraPrefsFirefox: {...firefoxPrefs, ...scheme}};
   }
   throw new Error(`no such engine: ${engine}`);
 }
 
 // Starts `engine` (one of `engines`) with a profile folder of its own, removed by close();
-// `colorScheme` ('dark' or 'light') is the scheme its pages are told the system prefers.
-export async function launchBrowser(engine, {colorScheme} = {}) {
+// `colorScheme` ('dark' or 'light') is the scheme its pages are told the system prefers; `env`,
+// the browser's environment (this process's when it is not given).
+export async function launchBrowser(engine, {colorScheme, env} = {}) {
   const profile = mkdtempSync(join(tmpdir(), `songlist-${engine}-`));
   let browser;
   try {
-    browser = await puppeteer.launch(launchOptions(engine, profile, colorScheme));
+    browser = await puppeteer.launch(launchOptions(engine, profile, colorScheme, env));
   } catch (error) {
     rmSync(profile, {recursive: true, force: true});
     throw error;
@@ -79,4 +80,3 @@ export async function launchBrowser(engine, {colorScheme} = {}) {
   };
 }
 
-export const launchChromium = () => launchBrowser('chromium');

@@ -1,7 +1,7 @@
-// Song titles made up for the encoding tests: titles as a catalogue holds them, per language,
-// with the extras real titles carry ("(Live)", full-width forms, half-width katakana, digits,
-// brackets), made from a seed so that every run makes the same; and their bytes in any
-// encoding the page offers.
+// Song titles made up for the encoding tests and the text benchmark: titles as a catalogue
+// holds them, per language, with the extras real titles carry ("(Live)", full-width forms,
+// half-width katakana, digits, brackets), made from a seed so that every run makes the same;
+// and their bytes in any encoding the page offers.
 
 // A small, seeded generator of numbers in [0, 1) (mulberry32).
 export function randomFrom(seed) {

@@ -1,0 +1,229 @@
+// The page's state and its rules, without the DOM: the catalogue shown and its session in the
+// module, the letter listed and how it is chosen, the encoding chosen for each letter, the
+// listing's titles (the first decoded at once, the others later or when something needs them
+// all), and which songs are shown in which order. The view binds events to it and draws what
+// it holds whenever it says what changed.
+import {decodeTitles, detectEncoding} from './encoding.js';
+import {listingStatus, readFailure} from './listing_status.js';
+import {ShownSongs} from './shown_songs.js';
+import {timed} from './timed.js';
+
+// The titles decoded before the first paint when the songs are shown in file order: those of
+// the rows on screen and more. The others are decoded in a task of their own, after it.
+export const firstTitles = 200;
+
+// The letter to list a catalogue for: the one the user picked; before they pick one, the
+// letter with the most songs (the first in table order on a tie), once the catalogue is one
+// the tool knows.
+export function letterToList({letters, letter, picked, counts}) {
+  if (picked || counts === null) return letter;
+  return letters[counts.indexOf(Math.max(...counts))];
+}
+
+// The songs `from` to `to` (file order) of the core's song positions.
+const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: numbers.subarray(from, to),
+  titleOffsets: titleOffsets.subarray(from, to), titleSizes: titleSizes.subarray(from, to)});
+
+export class PageModel {
+  #core;
+  #afterPaint;
+  #onChange;
+  #letterPicked = false;
+  #encodingChoices = new Map(); // per letter: an encoding's label, or 'auto'
+  #positions = null; // where the listing's titles lie in the catalogue, as the core gives them
+  #undecoded = null; // decodes the titles not yet decoded, or null
+  #lastRead = 0;
+
+  // `core`: the module (core.js's loadCore); `afterPaint(step)`: runs `step` once what is drawn
+  // now is on screen, in a task of its own; `onChange(change)`: called after each change, once
+  // the state is whole, with what changed: 'catalogue' (a read ended: the catalogue named, its
+  // status, counts, letter and listing), 'listing' (another letter or encoding: the status and
+  // the listing) or 'songs' (the search or the sort: the songs shown).
+  constructor(core, {afterPaint, onChange}) {
+    this.#core = core;
+    this.letters = core.letters;
+    this.#afterPaint = afterPaint;
+    this.#onChange = onChange;
+    // The catalogue whose listing or failure is shown ({name, size}, the size null for a
+    // directory): named once its read has ended, so that what shows under a name is that file's.
+    this.named = null;
+    // The catalogue listed ({name, size, bytes, session}); null after a failure.
+    this.catalogue = null;
+    this.status = null; // listing_status.js
+    this.counts = null; // songs of every letter in table order, when the tool knows the catalogue
+    this.letter = this.letters[0];
+    // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
+    // the one its titles are read in, songs: {numbers, titles}}); null when there is none.
+    this.listing = null;
+    this.shown = new ShownSongs();
+  }
+
+  // Reads a catalogue (`readBytes()` resolves with its bytes) and lists it. Reads of files
+  // chosen one after the other may end out of order: the last chosen wins.
+  async open(name, size, readBytes) {
+    const read = ++this.#lastRead;
+    performance.clearMeasures();
+    const start = performance.now();
+    let bytes;
+    try {
+      bytes = await readBytes();
+      performance.measure('read', {start});
+    } catch (error) {
+      if (read === this.#lastRead) this.#fail({name, size}, error);
+      return;
+    }
+    if (read !== this.#lastRead) return;
+    // The new file replaces the one shown, whatever it holds: its memory in the module goes first.
+    this.#closeCatalogue();
+    try {
+      const session = timed('open', () => this.#core.open(bytes));
+      this.catalogue = {name, size, bytes, session};
+      this.named = {name, size};
+      // The songs of every letter, counted before any is listed: they choose the letter until
+      // one is picked.
+      this.counts = timed('count', () => (session.counted ? session.counts : null));
+      const {letters, letter, counts} = this;
+      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts});
+      this.#list();
+    } catch (error) {
+      this.#fail({name, size}, error);
+      return;
+    }
+    this.#changed('catalogue');
+  }
+
+  // The letter the user picks, the one listed already too: from then on kept for every file.
+  pickLetter(letter) {
+    this.#letterPicked = true;
+    if (letter === this.letter) return;
+    this.letter = letter;
+    if (!this.catalogue) return;
+    try {
+      this.#list();
+    } catch (error) {
+      this.#fail(this.named, error);
+      return;
+    }
+    this.#changed('listing');
+  }
+
+  // The encoding chosen by hand (a label, or 'auto'): for now it holds for every letter.
+  chooseEncoding(label) {
+    for (const letter of this.letters) this.#encodingChoices.set(letter, label);
+    if (!this.listing) return;
+    this.#decodeListing(this.listing.output);
+    this.#changed('listing');
+  }
+
+  encodingChoice(letter = this.letter) {
+    return this.#encodingChoices.get(letter) ?? 'auto';
+  }
+
+  search(query) {
+    this.#decodeEveryTitle();
+    this.shown.search(query);
+    if (this.listing) this.#changed('songs');
+  }
+
+  // Sorts by `key` ('number' or 'title') in `direction` ('ascending', 'descending', or 'none'
+  // for file order).
+  sortBy(key, direction) {
+    this.#decodeEveryTitle();
+    this.shown.sortBy(key, direction);
+    if (this.listing) this.#changed('songs');
+  }
+
+  // The songs shown, every title decoded, in the order shown: what the CSV and the songbook hold.
+  shownSongs() {
+    this.#decodeEveryTitle();
+    const {numbers, titles} = this.listing.songs;
+    return {numbers, titles, order: this.shown.order() ?? Array.from(titles.keys())};
+  }
+
+  // The name the listing's files are saved under, without its extension: the catalogue's
+  // name without its own, and the letter.
+  fileBaseName() {
+    const {name} = this.catalogue;
+    return `${name.replace(/\.[^.]*$/, '') || name}-${this.listing.letter}`;
+  }
+
+  // Lists the letter chosen of the catalogue listed; throws when the module's memory cannot
+  // hold the listing.
+  #list() {
+    const {name, session} = this.catalogue;
+    const result = timed('list', () => session.list(name, this.letter));
+    this.status = listingStatus(name, this.letter, result, this.counts, result.songs.numbers.length);
+    // Without a summary line (an unknown or empty file) the message stands alone.
+    if (this.counts === null) {
+      this.#dropListing();
+      return;
+    }
+    this.#positions = result.songs;
+    this.#decodeListing(result.output);
+  }
+
+  // Decodes the listing's titles with the encoding chosen (for `auto`, the one its titles read
+  // in): at once when all are needed, else those of the first rows, and the others later.
+  #decodeListing(output) {
+    const positions = this.#positions;
+    const {bytes} = this.catalogue;
+    const choice = this.encodingChoice();
+    const encoding = timed('detect', () => (choice === 'auto' ? detectEncoding(bytes, positions) : choice));
+    const count = positions.numbers.length;
+    const titles = new Array(count);
+    const decode = (from, to) => {
+      const part = decodeTitles(bytes, songRange(positions, from, to), encoding).titles;
+      for (let song = from; song < to; song += 1) titles[song] = part[song - from];
+    };
+    const first = this.shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
+    timed('decode', () => decode(0, first));
+    this.listing = {letter: this.letter, output, encoding, songs: {numbers: positions.numbers, titles}};
+    this.#undecoded = first < count ? () => decode(first, count) : null;
+    this.shown.setSongs(this.listing.songs);
+  }
+
+  // Decodes the titles that are still undecoded, before anything takes every title.
+  #decodeEveryTitle() {
+    const undecoded = this.#undecoded;
+    if (!undecoded) return;
+    this.#undecoded = null;
+    timed('decode the rest', undecoded);
+  }
+
+  // A file that cannot be read, or listed for want of memory: only its name and the reason
+  // are shown, and nothing of it is kept.
+  #fail(named, error) {
+    this.#closeCatalogue();
+    this.named = named;
+    this.status = readFailure(named.name, error.message || error.name);
+    this.counts = null;
+    this.#dropListing();
+    this.#changed('catalogue');
+  }
+
+  #closeCatalogue() {
+    this.catalogue?.session.close();
+    this.catalogue = null;
+  }
+
+  #dropListing() {
+    this.listing = null;
+    this.#positions = null;
+    this.#undecoded = null;
+  }
+
+  // Tells the view; then, once a new listing's first rows are on screen, makes its other
+  // titles and what Search compares with, each in a task of its own, so that nothing queued
+  // before their paint waits for them. They are made for this listing: by then another may be
+  // shown, or none.
+  #changed(change) {
+    this.#onChange(change);
+    const {listing} = this;
+    if (change === 'songs' || !listing) return;
+    const whileShown = (step) => this.#afterPaint(() => {
+      if (this.listing === listing) step();
+    });
+    whileShown(() => this.#decodeEveryTitle());
+    whileShown(() => timed('search texts', () => this.shown.prepareSearch()));
+  }
+}

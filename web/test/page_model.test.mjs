@@ -1,0 +1,373 @@
+// The page's model under node, without a browser: over a core of the shape core.js gives,
+// made here, which records every call; and once over the real module. Reads that end out of order, the letter
+// kept or chosen, titles decoded later or at once when needed, the module's memory given back,
+// and failures that keep nothing.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {describe, test} from 'node:test';
+
+import {loadCore} from '../src/core.js';
+import {PageModel, firstTitles, letterToList} from '../src/page_model.js';
+import {modulePath, nativeDemo} from '../support/builds.mjs';
+import {encode, lay} from '../support/title_corpus.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
+
+const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
+const bases = {C: 600001, E: 700001, F: 200001, J: 400001, K: 500001, S: 300001, V: 800001, 5: 100001};
+const hex = (number) => number.toString(16).padStart(6, '0');
+
+// A core whose catalogues are described in the test: `songs` (titles, as text or bytes, per
+// letter), `damagedAt` (the songs then end where the tool finds damage), `unknown` (a file the
+// tool does not know). Its head and tail are the tool's lines for them; `calls` records every
+// open, list and close, and `open` how many sessions are open.
+function fakeCore() {
+  const described = new WeakMap();
+  const calls = [];
+  let sessions = 0;
+  const core = {
+    letters,
+    demoName: 'demo-catalogue.bin',
+    sizeLimit: 1 << 20,
+    calls,
+    sessionsOpen: () => sessions,
+    // Fails the next open, or the next listing of every session, with a RangeError.
+    failNextOpen: false,
+    failListing: false,
+    // The bytes of a catalogue holding `songs`, each letter's titles after the last's.
+    catalogue({songs = {}, damagedAt = null, unknown = false}) {
+      const titles = Object.entries(songs).flatMap(([letter, list]) => list.map((title) => ({letter, title})));
+      const {catalogue, songs: positions} = lay(titles.map(({title}) => (typeof title === 'string' ? encode(title, 'utf-8') : title)));
+      described.set(catalogue, {titles, positions, damagedAt, unknown});
+      return catalogue;
+    },
+  };
+  const encoder = new TextEncoder();
+  core.open = (bytes) => {
+    calls.push('open');
+    if (core.failNextOpen) {
+      core.failNextOpen = false;
+      throw new RangeError('Cannot allocate memory');
+    }
+    const {titles, positions, damagedAt, unknown} = described.get(bytes);
+    const whole = damagedAt ?? titles.length;
+    let closed = false;
+    sessions += 1;
+    const counts = letters.map((letter) => titles.slice(0, whole).filter((song) => song.letter === letter).length);
+    const use = (what) => {
+      if (closed) throw new Error('the session is closed');
+      calls.push(what);
+    };
+    return {
+      get counted() { return !unknown; },
+      get counts() { return counts; },
+      list(name, letter) {
+        use(`list ${letter}`);
+        if (core.failListing) throw new RangeError('Cannot allocate memory');
+        const head = encoder.encode(unknown ? `${name} unknow file\n` : `30534 songs (${letter}), read from 0x0025e0\n`);
+        const tail = encoder.encode(damagedAt === null || unknown ? '' : `${name} damaged at 0x${hex(0x25e0 + 7 * damagedAt)}\n`);
+        const listed = unknown ? [] : titles.slice(0, whole).map((song, at) => ({...song, at})).filter((song) => song.letter === letter);
+        const pick = (array) => Uint32Array.from(listed, ({at}) => array[at]);
+        const lines = encoder.encode(listed.map((song, at) => `${bases[letter] + at} …\n`).join(''));
+        const output = new Uint8Array([...head, ...lines, ...tail]);
+        return {status: unknown || damagedAt !== null ? 1 : 0, head, lines, tail, output,
+          songs: {numbers: Uint32Array.from(listed, (_, at) => bases[letter] + at),
+            titleOffsets: pick(positions.titleOffsets), titleSizes: pick(positions.titleSizes)}};
+      },
+      close() {
+        use('close');
+        closed = true;
+        sessions -= 1;
+      },
+    };
+  };
+  return core;
+}
+
+// A model over `core`, whose after-paint steps wait in `pending` until the test runs them, and
+// whose changes are recorded in `changes`.
+function modelOver(core) {
+  const pending = [];
+  const changes = [];
+  const model = new PageModel(core, {afterPaint: (step) => pending.push(step), onChange: (change) => changes.push(change)});
+  const runPending = () => {
+    while (pending.length > 0) pending.shift()();
+  };
+  return {model, pending, changes, runPending};
+}
+
+const titlesOf = (count, prefix = 'song') => Array.from({length: count}, (_, at) => `${prefix} ${at}`);
+const read = (bytes) => async () => bytes;
+// A read that ends when the test says: with `end(bytes)`, or fails with `fail(error)`.
+function slowRead() {
+  let end;
+  let fail;
+  const promise = new Promise((resolve, reject) => {
+    end = resolve;
+    fail = reject;
+  });
+  return {read: () => promise, end, fail};
+}
+
+describe('reads that end out of order', () => {
+  test('the last file chosen is shown; a read it overtakes is never opened, nor its failure shown', async () => {
+    const core = fakeCore();
+    const {model, changes} = modelOver(core);
+    const first = slowRead();
+    const second = slowRead();
+    const firstOpen = model.open('first.bin', 10, first.read);
+    const secondOpen = model.open('second.bin', 20, second.read);
+    second.end(core.catalogue({songs: {C: ['second']}}));
+    await secondOpen;
+    first.end(core.catalogue({songs: {C: ['first']}}));
+    await firstOpen;
+    assert.deepEqual(model.named, {name: 'second.bin', size: 20});
+    assert.deepEqual(model.listing.songs.titles, ['second']);
+    assert.deepEqual(core.calls, ['open', 'list C']);
+    assert.deepEqual(changes, ['catalogue']);
+
+    // A failing read overtaken by another leaves the newer one shown.
+    const failing = slowRead();
+    const failingOpen = model.open('gone.bin', 5, failing.read);
+    await model.open('third.bin', 30, read(core.catalogue({songs: {C: ['third']}})));
+    failing.fail(new Error('The file is gone.'));
+    await failingOpen;
+    assert.equal(model.status.kind, 'listed');
+    assert.deepEqual(model.named, {name: 'third.bin', size: 30});
+    assert.deepEqual(changes, ['catalogue', 'catalogue']);
+  });
+
+  test('until a read ends, the catalogue shown stays named and listed for another letter', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    await model.open('shown.bin', 1, read(core.catalogue({songs: {E: ['e'], J: ['j']}})));
+    const slow = slowRead();
+    const slowOpen = model.open('slow.bin', 2, slow.read);
+    model.pickLetter('J');
+    assert.equal(model.named.name, 'shown.bin');
+    assert.deepEqual(model.listing.songs.titles, ['j']);
+    slow.end(core.catalogue({songs: {J: ['slow']}}));
+    await slowOpen;
+    assert.equal(model.named.name, 'slow.bin');
+    assert.deepEqual(model.listing.songs.titles, ['slow']);
+  });
+});
+
+describe('the letter listed', () => {
+  test('before one is picked, the letter with the most songs; the first in table order on a tie', () => {
+    const cases = [
+      [[0, 3, 0, 9, 0, 0, 0, 0], 'J'],
+      [[0, 5, 0, 5, 0, 0, 0, 0], 'E'],
+      [[0, 0, 0, 0, 0, 0, 0, 1], '5'],
+      [[0, 0, 0, 0, 0, 0, 0, 0], 'C'],
+    ];
+    for (const [counts, wanted] of cases) {
+      assert.equal(letterToList({letters, letter: 'K', picked: false, counts}), wanted, String(counts));
+    }
+    // Picked, it stays; a catalogue the tool does not know moves nothing.
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: cases[0][0]}), 'K');
+    assert.equal(letterToList({letters, letter: 'K', picked: false, counts: null}), 'K');
+  });
+
+  test('once picked, even the letter shown already, it is kept for every file after', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    const japanese = core.catalogue({songs: {E: ['e'], J: ['j1', 'j2']}});
+    const korean = core.catalogue({songs: {E: ['e'], K: ['k1', 'k2']}});
+    assert.equal(model.letter, 'C');
+    await model.open('japanese.bin', 1, read(japanese));
+    assert.equal(model.letter, 'J');
+    await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
+    assert.equal(model.letter, 'J');
+    await model.open('korean.bin', 1, read(korean));
+    assert.equal(model.letter, 'K');
+    const listed = core.calls.length;
+    model.pickLetter('K');
+    assert.equal(core.calls.length, listed, 'the letter shown is not listed again');
+    await model.open('japanese.bin', 1, read(japanese));
+    assert.equal(model.letter, 'K');
+    assert.deepEqual(model.listing.songs.titles, []);
+    assert.equal(model.status.kind, 'listed');
+  });
+});
+
+describe('titles decoded', () => {
+  test('the first rows at once, the others after the paint, or sooner when something needs them all', async () => {
+    const core = fakeCore();
+    const {model, pending, runPending} = modelOver(core);
+    const count = firstTitles + 150;
+    await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count)}})));
+    const {titles} = model.listing.songs;
+    assert.equal(titles.length, count);
+    assert.equal(titles[firstTitles - 1], `song ${firstTitles - 1}`);
+    assert.equal(titles[firstTitles], undefined);
+    assert.equal(pending.length, 2);
+    // A search before the paint's steps have run finds titles past the first rows.
+    model.search(`song ${count - 1}`);
+    assert.deepEqual(model.shown.order(), [count - 1]);
+    assert.equal(titles.filter((title) => title === undefined).length, 0);
+    model.search('');
+    runPending();
+    assert.equal(performance.getEntriesByName('decode the rest').length, 1, 'decoded once');
+
+    // What is saved or printed takes every title too.
+    model.pickLetter('E');
+    await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count, 'again')}})));
+    assert.equal(model.listing.songs.titles[count - 1], undefined);
+    const {titles: shown, order} = model.shownSongs();
+    assert.equal(shown[count - 1], `again ${count - 1}`);
+    assert.deepEqual(order, Array.from({length: count}, (_, at) => at));
+  });
+
+  test('the steps after a paint are for the listing they were made for', async () => {
+    const core = fakeCore();
+    const {model, pending, runPending} = modelOver(core);
+    await model.open('two.bin', 1, read(core.catalogue({songs: {E: titlesOf(firstTitles + 1), J: titlesOf(firstTitles + 1)}})));
+    const first = model.listing;
+    model.pickLetter('J');
+    // The first listing's steps, when another is shown, do nothing: the new one's titles wait
+    // for its own paint.
+    assert.equal(pending.length, 4);
+    pending.splice(0, 2).forEach((step) => step());
+    assert.equal(first.songs.titles[firstTitles], undefined);
+    assert.equal(model.listing.songs.titles[firstTitles], undefined);
+    runPending();
+    assert.equal(model.listing.songs.titles[firstTitles], `song ${firstTitles}`);
+    assert.equal(model.shown.prepareSearch().titles.length, firstTitles + 1);
+  });
+
+  test('with a search or a sort on, a new listing is decoded whole at once', async () => {
+    const core = fakeCore();
+    const bytes = core.catalogue({songs: {E: titlesOf(firstTitles + 10)}});
+    for (const [what, set] of [['search', (model) => model.search('song 20')],
+      ['sort', (model) => model.sortBy('title', 'descending')]]) {
+      const {model} = modelOver(core);
+      set(model);
+      await model.open('whole.bin', 1, read(bytes));
+      assert.equal(model.listing.songs.titles.filter((title) => title === undefined).length, 0, what);
+    }
+  });
+});
+
+describe('the module\'s memory', () => {
+  test('each file is copied in once and given back when the next is listed; each letter is listed once', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('E');
+    await model.open('one.bin', 1, read(core.catalogue({songs: {E: ['e'], J: ['j'], K: ['k']}})));
+    model.pickLetter('J');
+    model.pickLetter('K');
+    model.chooseEncoding('shift_jis');
+    await model.open('two.bin', 1, read(core.catalogue({songs: {K: ['k']}})));
+    assert.deepEqual(core.calls, ['open', 'list E', 'list J', 'list K', 'close', 'open', 'list K']);
+    assert.equal(core.sessionsOpen(), 1);
+  });
+
+  test('a file that cannot be read, opened or listed keeps nothing, and is named with its reason', async () => {
+    const core = fakeCore();
+    const {model, changes} = modelOver(core);
+    const catalogue = core.catalogue({songs: {E: ['e'], J: ['j']}});
+    const failures = [
+      ['the browser cannot read it', () => model.open('gone.bin', 7, async () => { throw new DOMException('The file is gone.', 'NotReadableError'); }),
+        {name: 'gone.bin', size: 7}, 'The file is gone.'],
+      ['a directory', () => model.open('folder', null, async () => { throw new Error('Is a directory'); }),
+        {name: 'folder', size: null}, 'Is a directory'],
+      ['the module cannot hold it', () => { core.failNextOpen = true; return model.open('large.bin', 9, read(catalogue)); },
+        {name: 'large.bin', size: 9}, 'Cannot allocate memory'],
+      ['the module cannot hold a letter\'s listing', async () => {
+        await model.open('shown.bin', 3, read(catalogue));
+        core.failListing = true;
+        model.pickLetter(model.letter === 'E' ? 'J' : 'E');
+        core.failListing = false;
+      }, {name: 'shown.bin', size: 3}, 'Cannot allocate memory'],
+    ];
+    for (const [what, fail, named, reason] of failures) {
+      await model.open('demo.bin', 1, read(catalogue));
+      changes.length = 0;
+      await fail();
+      assert.equal(changes.at(-1), 'catalogue', what);
+      assert.deepEqual(model.named, named, what);
+      assert.deepEqual(model.status, {name: named.name, kind: 'unreadable', reason, failed: true, text: null}, what);
+      assert.equal(model.listing, null, what);
+      assert.equal(model.counts, null, what);
+      assert.equal(model.catalogue, null, what);
+      assert.equal(core.sessionsOpen(), 0, what);
+      // Another letter lists nothing of it, nor of the catalogue before.
+      const calls = core.calls.length;
+      model.pickLetter(model.letter === 'C' ? 'K' : 'C');
+      assert.equal(core.calls.length, calls, what);
+    }
+  });
+});
+
+describe('what the model says', () => {
+  test('the status as data beside the tool\'s text: known or not, the edition, the damage', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('E');
+    const cases = [
+      [{songs: {E: ['a', 'b'], J: ['c']}}, 'fine.bin', {name: 'fine.bin', letter: 'E', kind: 'listed', failed: false,
+        text: '30534 songs (E), read from 0x0025e0', edition: {songCount: 30534, recordsOffset: 0x25e0}, letterCount: 2}],
+      [{songs: {E: ['a', 'b'], J: ['c']}, damagedAt: 2}, 'hurt.bin', {name: 'hurt.bin', letter: 'E', kind: 'damaged',
+        failed: true, text: `30534 songs (E), read from 0x0025e0\nhurt.bin damaged at 0x${hex(0x25e0 + 14)}`,
+        edition: {songCount: 30534, recordsOffset: 0x25e0}, letterCount: 2, damagedAt: 0x25e0 + 14, songsBeforeDamage: 2}],
+      [{unknown: true}, 'notes.txt', {name: 'notes.txt', letter: 'E', kind: 'unknown', failed: true, text: 'notes.txt unknow file'}],
+    ];
+    for (const [description, name, status] of cases) {
+      await model.open(name, 1, read(core.catalogue(description)));
+      assert.deepEqual(model.status, status, name);
+    }
+    assert.equal(model.counts, null);
+    assert.equal(model.listing, null);
+  });
+
+  test('an encoding chosen by hand holds for every letter; auto decides for each', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('J');
+    await model.open('mixed.bin', 1, read(core.catalogue({songs: {J: [encode('さくら', 'shift_jis')], K: [encode('사랑해', 'euc-kr')]}})));
+    assert.deepEqual([model.listing.encoding, model.listing.songs.titles], ['shift_jis', ['さくら']]);
+    model.pickLetter('K');
+    assert.deepEqual([model.listing.encoding, model.listing.songs.titles], ['euc-kr', ['사랑해']]);
+    model.chooseEncoding('windows-1252');
+    assert.equal(model.listing.encoding, 'windows-1252');
+    model.pickLetter('J');
+    assert.equal(model.listing.encoding, 'windows-1252');
+    assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map(() => 'windows-1252'));
+    model.chooseEncoding('auto');
+    assert.equal(model.listing.encoding, 'shift_jis');
+  });
+
+  test('the songs shown follow the search and the sort, and name the files saved', async () => {
+    const core = fakeCore();
+    const {model, changes} = modelOver(core);
+    model.pickLetter('E');
+    await model.open('sorting.cat', 1, read(core.catalogue({songs: {E: ['banana', 'Apple', 'cherry', 'apricot']}})));
+    model.sortBy('title', 'ascending');
+    model.search('ap');
+    assert.deepEqual(model.shownSongs().order, [1, 3]);
+    assert.deepEqual(changes, ['catalogue', 'songs', 'songs']);
+    const names = [['sorting.cat', 'sorting-E'], ['archive.tar.gz', 'archive.tar-E'], ['.hidden', '.hidden-E'], ['plain', 'plain-E']];
+    for (const [name, base] of names) {
+      await model.open(name, 1, read(core.catalogue({songs: {E: ['x']}})));
+      assert.equal(model.fileBaseName(), base, name);
+    }
+  });
+});
+
+test('over the real module, each letter of the demo lists as the tool lists it', async () => {
+  const core = await loadCore(createRequire(import.meta.url)(modulePath));
+  const {model, runPending} = modelOver(core);
+  const folder = scratchFolder();
+  const demo = readFileSync(nativeDemo);
+  await model.open('demo-catalogue.bin', demo.length, read(new Uint8Array(demo)));
+  for (const letter of ['K', 'J', '5', 'E']) {
+    model.pickLetter(letter);
+    runPending();
+    const native = runNative(demo, 'demo-catalogue.bin', letter, folder);
+    assert.ok(Buffer.from(model.listing.output).equals(Buffer.from(native.output)), letter);
+    const {numbers, titles} = model.shownSongs();
+    assert.deepEqual(Array.from(numbers, (number, song) => [String(number), titles[song]]), listingSongs(native.output), letter);
+    assert.equal(model.status.letterCount, numbers.length);
+  }
+});
