@@ -26,6 +26,7 @@ export async function startPage(createModule) {
   const languages = element('languages');
   const encodingSelect = element('encoding');
   const encodingUsed = element('encoding-used');
+  const otherReading = element('other-reading');
   const search = element('search');
   const matches = element('matches');
   const listingSection = element('listing');
@@ -107,6 +108,7 @@ export async function startPage(createModule) {
     listingSection.hidden = true;
     matches.textContent = '';
     encodingUsed.textContent = '';
+    otherReading.hidden = true;
     for (const [at, button] of saveButtons.entries()) {
       button.disabled = true;
       button.textContent = idleLabels[at];
@@ -115,12 +117,25 @@ export async function startPage(createModule) {
 
   // The listing: the table, the encoding its titles are read in, what can be saved.
   function drawListing() {
-    const {songs, encoding} = model.listing;
-    encodingUsed.textContent = songs.titles.length > 0 ? `Titles read as ${encodingName(encoding)}.` : '';
+    const {songs} = model.listing;
+    drawEncoding(model.listing);
     listingSection.hidden = false;
     for (const button of saveButtons) button.disabled = false;
     downloadListing.textContent = `Download listing (all ${songsText(songs.titles.length)})`;
     timed('table', drawSongs);
+  }
+
+  // The encoding the titles are read in; and when another reads them close to as well, that
+  // it might be that one, and a button that reads this letter's titles in it.
+  function drawEncoding({songs, encoding, otherReading: other}) {
+    const shown = songs.titles.length > 0;
+    const readAs = `Titles read as ${encodingName(encoding)}.`;
+    encodingUsed.textContent = !shown ? '' : other ? `${readAs} They might be in ${encodingName(other)}.` : readAs;
+    otherReading.hidden = !(shown && other);
+    if (shown && other) {
+      otherReading.value = other;
+      otherReading.textContent = `Read as ${encodingName(other)}`;
+    }
   }
 
   // The songs that Search matches, in the order sorted; the CSV and the songbook hold the same.
@@ -136,6 +151,7 @@ export async function startPage(createModule) {
 
   search.addEventListener('input', () => model.search(search.value));
   encodingSelect.addEventListener('change', () => model.chooseEncoding(encodingSelect.value));
+  otherReading.addEventListener('click', () => model.readLetterAs(otherReading.value));
   songbookOrder.addEventListener('change', () => model.chooseSongbookOrder(songbookOrder.value));
 
   watchCatalogueChoice({

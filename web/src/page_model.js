@@ -1,9 +1,10 @@
 // The page's state and its rules, without the DOM: the catalogue shown and its session in the
-// module, the letter listed and how it is chosen, the encoding chosen for each letter, the
-// listing's titles (the first decoded at once, the others later or when something needs them
-// all), and which songs are shown in which order. The view binds events to it and draws what
+// module, the letter listed and how it is chosen, the encoding chosen for each letter (and the
+// other reading offered when two read close), the listing's titles (the first decoded at once,
+// the others later or when something needs them all), and which songs are shown in which
+// order. The view binds events to it and draws what
 // it holds whenever it says what changed.
-import {decodeTitles, detectEncoding} from './encoding.js';
+import {decodeTitles, judgeEncoding} from './encoding.js';
 import {titleScript} from './listing_script.js';
 import {listingStatus, readFailure} from './listing_status.js';
 import {ShownSongs} from './shown_songs.js';
@@ -20,6 +21,14 @@ export const firstTitles = 200;
 export function letterToList({letters, letter, picked, counts}) {
   if (picked || counts === null) return letter;
   return letters[counts.indexOf(Math.max(...counts))];
+}
+
+// Of the two readings that `judged` (encoding.js's judgeEncoding) found close, the one the
+// titles are not read in (`encoding`); null when they are read in neither, or none is close.
+function otherReading({encoding: best, runnerUp}, encoding) {
+  if (runnerUp === null) return null;
+  if (encoding === best) return runnerUp;
+  return encoding === runnerUp ? best : null;
 }
 
 // The songs `from` to `to` (file order) of the core's song positions.
@@ -55,7 +64,8 @@ export class PageModel {
     this.counts = null; // songs of every letter in table order, when the tool knows the catalogue
     this.letter = this.letters[0];
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
-    // the one its titles are read in, songs: {numbers, titles}}); null when there is none.
+    // the one its titles are read in, otherReading: an encoding that reads them close to as
+    // well, or null, songs: {numbers, titles}}); null when there is none.
     this.listing = null;
     this.shown = new ShownSongs();
     // What the songbook holds of the songs shown (songbook_order.js): by title, headed as
@@ -115,6 +125,15 @@ export class PageModel {
   // The encoding chosen by hand (a label, or 'auto'): for now it holds for every letter.
   chooseEncoding(label) {
     for (const letter of this.letters) this.#encodingChoices.set(letter, label);
+    if (!this.listing) return;
+    this.#decodeListing(this.listing.output);
+    this.#changed('listing');
+  }
+
+  // The other reading of the letter listed (the listing's `otherReading`) taken for it alone:
+  // the other letters keep theirs.
+  readLetterAs(label) {
+    this.#encodingChoices.set(this.letter, label);
     if (!this.listing) return;
     this.#decodeListing(this.listing.output);
     this.#changed('listing');
@@ -186,7 +205,8 @@ export class PageModel {
     const positions = this.#positions;
     const {bytes} = this.catalogue;
     const choice = this.encodingChoice();
-    const encoding = timed('detect', () => (choice === 'auto' ? detectEncoding(bytes, positions) : choice));
+    const judged = timed('detect', () => judgeEncoding(bytes, positions));
+    const encoding = choice === 'auto' ? judged.encoding : choice;
     const count = positions.numbers.length;
     const titles = new Array(count);
     const decode = (from, to) => {
@@ -195,7 +215,8 @@ export class PageModel {
     };
     const first = this.shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
     timed('decode', () => decode(0, first));
-    this.listing = {letter: this.letter, output, encoding, songs: {numbers: positions.numbers, titles}};
+    this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding),
+      songs: {numbers: positions.numbers, titles}};
     this.#undecoded = first < count ? () => decode(first, count) : null;
     this.shown.setSongs(this.listing.songs);
   }

@@ -338,6 +338,30 @@ describe('what the model says', () => {
     assert.equal(model.listing.encoding, 'shift_jis');
   });
 
+  test('a letter that two encodings read close to as well offers the other, for that letter alone', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('C');
+    // 晴天 in GB18030 reads about as well in EUC-JP; twenty Japanese titles leave no doubt.
+    const short = encode('晴天', 'gb18030');
+    const japanese = Array.from({length: 20}, (_, song) => encode(['さくら', '夜空ノムコウ', '君と夏祭り'][song % 3], 'shift_jis'));
+    await model.open('short.bin', 1, read(core.catalogue({songs: {C: [short], J: japanese}})));
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading, model.listing.songs.titles], ['gb18030', 'euc-jp', ['晴天']]);
+    model.readLetterAs('euc-jp');
+    const asJapanese = new TextDecoder('euc-jp').decode(short);
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading, model.listing.songs.titles], ['euc-jp', 'gb18030', [asJapanese]]);
+    assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map((letter) => (letter === 'C' ? 'euc-jp' : 'auto')));
+    model.pickLetter('J');
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading], ['shift_jis', null]);
+    model.pickLetter('C');
+    assert.equal(model.listing.encoding, 'euc-jp');
+    model.readLetterAs('gb18030');
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading, model.listing.songs.titles], ['gb18030', 'euc-jp', ['晴天']]);
+    // An encoding chosen by hand that neither reading is offers nothing.
+    model.chooseEncoding('big5');
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading], ['big5', null]);
+  });
+
   test('the songs shown follow the search and the sort, and name the files saved', async () => {
     const core = fakeCore();
     const {model, changes} = modelOver(core);
