@@ -9,7 +9,9 @@ import {PageModel} from './page_model.js';
 import {songsText} from './song_count.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook, songbookHeading} from './songbook.js';
+import {songbookOrders} from './songbook_order.js';
 import {timed} from './timed.js';
+import {xlsxBytes} from './xlsx.js';
 
 const byteCount = new Intl.NumberFormat('en');
 
@@ -30,9 +32,11 @@ export async function startPage(createModule) {
   const listingSection = element('listing');
   const downloadListing = element('download-listing');
   const downloadCsv = element('download-csv');
+  const downloadSpreadsheet = element('download-xlsx');
   const printButton = element('print');
+  const songbookOrder = element('songbook-order');
   // What can be saved or printed of a listing, and each button's label while there is none.
-  const saveButtons = [downloadListing, downloadCsv, printButton];
+  const saveButtons = [downloadListing, downloadCsv, downloadSpreadsheet, printButton];
   const idleLabels = saveButtons.map((button) => button.textContent);
   const songbook = element('songbook');
 
@@ -57,6 +61,14 @@ export async function startPage(createModule) {
 
   for (const {label, name} of encodings) encodingSelect.append(new Option(name, label));
   const encodingName = (label) => encodings.find((encoding) => encoding.label === label)?.name ?? label;
+
+  // What the songbook holds, said beside its button.
+  const songbookOrderNames = {title: 'by title', number: 'by number', shown: 'as shown'};
+  for (const by of songbookOrders) songbookOrder.append(new Option(songbookOrderNames[by], by));
+  songbookOrder.value = model.songbookOrder;
+  songbookOrder.setAttribute('aria-label', 'Songbook order');
+  // The spreadsheet's header row, the table's column heads.
+  const spreadsheetHeader = ['Number', 'Title'];
 
   // Draws what `change` (page_model.js) says has changed.
   function draw(change) {
@@ -133,12 +145,14 @@ export async function startPage(createModule) {
     table.show(model.listing.songs, shown.order());
     matches.textContent = `${shown.count} of ${shown.total} songs match`;
     downloadCsv.textContent = `Download CSV (${songsText(shown.count)})`;
+    downloadSpreadsheet.textContent = `Download spreadsheet (${songsText(shown.count)})`;
     printButton.textContent = `Print songbook (${songsText(shown.count)})`;
   }
 
   search.addEventListener('input', () => model.search(search.value));
   encodingSelect.addEventListener('change', () => model.chooseEncoding(encodingSelect.value));
   otherReading.addEventListener('click', () => model.readLetterAs(otherReading.value));
+  songbookOrder.addEventListener('change', () => model.chooseSongbookOrder(songbookOrder.value));
 
   watchCatalogueChoice({
     fileInput: element('catalogue'),
@@ -156,6 +170,14 @@ export async function startPage(createModule) {
     const {numbers, titles, order} = model.shownSongs();
     saveFile(csvText(numbers, titles, order), 'text/csv;charset=utf-8', `${model.fileBaseName()}.csv`);
   });
+  // The spreadsheet holds what the CSV holds: the songs shown, in the order shown.
+  downloadSpreadsheet.addEventListener('click', () => {
+    if (!model.listing) return;
+    const {numbers, titles, order} = model.shownSongs();
+    const name = model.fileBaseName();
+    saveFile(xlsxBytes({header: spreadsheetHeader, name, numbers, titles, songs: order}),
+      'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', `${name}.xlsx`);
+  });
 
   // The songbook is made for printing only: by the Print button, or before the browser's own
   // print (Ctrl+P), and emptied after. While it prints, the document's title is its heading,
@@ -166,11 +188,11 @@ export async function startPage(createModule) {
       songbook.replaceChildren();
       return;
     }
-    const {numbers, titles, order} = model.shownSongs();
+    const {numbers, titles, sections} = model.songbook();
     const {letter} = model.listing;
     const catalogueName = model.catalogue.name;
-    fillSongbook(songbook, {catalogueName, letter, numbers, titles, order});
-    document.title = songbookHeading(catalogueName, letter, order.length);
+    fillSongbook(songbook, {catalogueName, letter, numbers, titles, sections});
+    document.title = songbookHeading(catalogueName, letter, model.shown.count);
   }
   printButton.addEventListener('click', () => print());
   addEventListener('beforeprint', fillForPrint);

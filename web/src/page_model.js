@@ -5,8 +5,10 @@
 // order. The view binds events to it and draws what
 // it holds whenever it says what changed.
 import {decodeTitles, judgeEncoding} from './encoding.js';
+import {titleScript} from './listing_script.js';
 import {listingStatus, readFailure} from './listing_status.js';
 import {ShownSongs} from './shown_songs.js';
+import {songbookSections} from './songbook_order.js';
 import {timed} from './timed.js';
 
 // The titles decoded before the first paint when the songs are shown in file order: those of
@@ -66,6 +68,9 @@ export class PageModel {
     // well, or null, songs: {numbers, titles}}); null when there is none.
     this.listing = null;
     this.shown = new ShownSongs();
+    // What the songbook holds of the songs shown (songbook_order.js): by title, headed as
+    // songbooks of the titles' script are, until the user chooses by number or as shown.
+    this.songbookOrder = 'title';
   }
 
   // Reads a catalogue (`readBytes()` resolves with its bytes) and lists it. Reads of files
@@ -157,6 +162,19 @@ export class PageModel {
     this.#decodeEveryTitle();
     const {numbers, titles} = this.listing.songs;
     return {numbers, titles, order: this.shown.order() ?? Array.from(titles.keys())};
+  }
+
+  // 'title', 'number' or 'shown'.
+  chooseSongbookOrder(by) {
+    this.songbookOrder = by;
+  }
+
+  // The songbook of the songs shown, in the order chosen: their numbers and titles, and the
+  // sections {heading, songs} in print order.
+  songbook() {
+    const {numbers, titles, order} = this.shownSongs();
+    const script = titleScript(this.listing.encoding, titles);
+    return {numbers, titles, sections: songbookSections({numbers, titles, songs: order, script, by: this.songbookOrder})};
   }
 
   // The name the listing's files are saved under, without its extension: the catalogue's

@@ -1,7 +1,10 @@
 // The printed songbook: a heading that every printed page repeats (the catalogue's name, the
-// letter and the number of songs), then each song's number and title, in as many columns as
-// the titles leave room for. The print style in page.css lays it out.
+// letter and the number of songs), then its sections, each under its heading when it has one
+// (A, B, ... or あ, か, ...), each song's number and title, in as many columns as the titles
+// leave room for. The print style in page.css lays it out.
 import {songsText} from './song_count.js';
+import {showControls} from './titles.js';
+import {isWideCharacter} from './wide_characters.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
@@ -15,14 +18,6 @@ const pageWidth = 58;
 export const songbookColumnGap = 1.5;
 export const songbookNumberGap = 0.5;
 const mostColumns = 3;
-
-// Characters that take a full em: the CJK blocks, Hangul and the full-width forms.
-function isWideCharacter(codePoint) {
-  return (codePoint >= 0x1100 && codePoint <= 0x115f) || (codePoint >= 0x2e80 && codePoint <= 0xa4cf) ||
-    (codePoint >= 0xac00 && codePoint <= 0xd7a3) || (codePoint >= 0xf900 && codePoint <= 0xfaff) ||
-    (codePoint >= 0xfe30 && codePoint <= 0xfe4f) || (codePoint >= 0xff00 && codePoint <= 0xff60) ||
-    (codePoint >= 0xffe0 && codePoint <= 0xffe6) || codePoint >= 0x20000;
-}
 
 function estimatedTitleWidth(title) {
   let width = 0;
@@ -54,13 +49,18 @@ function songbookColumns(titles, order, numberWidth) {
   return best;
 }
 
+// The heading of every printed page, on one line whatever the file's name holds: its line
+// breaks and other hidden characters show as the page shows them in titles (␊, <U+2028>).
 export function songbookHeading(catalogueName, letter, count) {
-  return `${catalogueName} · Language ${letter} · ${songsText(count)}`;
+  return `${showControls(catalogueName)} · Language ${letter} · ${songsText(count)}`;
 }
 
-// Fills `element` with the songbook of the songs `order` (indexes into `numbers` and `titles`,
-// the titles as shown), replacing what it held.
-export function fillSongbook(element, {catalogueName, letter, numbers, titles, order}) {
+// Fills `element` with the songbook of `sections` ({heading, songs}: a section's heading, or
+// null for none, and its songs as indexes into `numbers` and `titles`, the titles as shown),
+// replacing what it held. A section's heading is part of its first song's item, which never
+// breaks across columns or pages: a heading never stands alone at the foot of one.
+export function fillSongbook(element, {catalogueName, letter, numbers, titles, sections}) {
+  const order = sections.flatMap((section) => section.songs);
   const heading = document.createElement('p');
   heading.className = 'songbook-heading';
   heading.textContent = songbookHeading(catalogueName, letter, order.length);
@@ -73,16 +73,30 @@ export function fillSongbook(element, {catalogueName, letter, numbers, titles, o
   list.style.setProperty('--column-width', `${columnWidthIn(columns)}em`);
   list.style.setProperty('--column-gap', `${songbookColumnGap}em`);
   list.style.setProperty('--number-gap', `${songbookNumberGap}em`);
-  for (const song of order) {
-    const item = document.createElement('li');
-    const number = document.createElement('span');
-    number.className = 'number';
-    number.textContent = String(numbers[song]);
-    const title = document.createElement('span');
-    title.className = 'title';
-    title.textContent = titles[song];
-    item.append(number, title);
-    list.append(item);
+  for (const section of sections) {
+    for (const [at, song] of section.songs.entries()) {
+      const item = document.createElement('li');
+      const number = document.createElement('span');
+      number.className = 'number';
+      number.textContent = String(numbers[song]);
+      const title = document.createElement('span');
+      title.className = 'title';
+      title.textContent = titles[song];
+      if (at === 0 && section.heading !== null) {
+        // The heading spans the column; the song below it is indented as the others are.
+        const sectionHeading = document.createElement('h2');
+        sectionHeading.className = 'songbook-section';
+        sectionHeading.textContent = section.heading;
+        const firstSong = document.createElement('span');
+        firstSong.className = 'song';
+        firstSong.append(number, title);
+        item.className = 'opens-section';
+        item.append(sectionHeading, firstSong);
+      } else {
+        item.append(number, title);
+      }
+      list.append(item);
+    }
   }
   element.replaceChildren(heading, list);
 }

@@ -14,6 +14,7 @@ import {matchingSongs, searchTexts} from '../src/search.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {nativeBinary, nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {csvCells, readWithLibreOffice, sofficeMissing} from './spreadsheet.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -167,11 +168,15 @@ for (const engine of tested) {
       counts: [...document.querySelectorAll('#languages .count')].map((count) => count.textContent).join(''),
       encoding: document.getElementById('encoding-used').textContent,
       matches: document.getElementById('matches').textContent,
-      saving: ['download-listing', 'download-csv', 'print'].filter((id) => !document.getElementById(id).disabled),
-      labels: ['download-listing', 'download-csv', 'print'].map((id) => document.getElementById(id).textContent),
+      saving: ['download-listing', 'download-csv', 'download-xlsx', 'print'].filter((id) => !document.getElementById(id).disabled),
+      labels: ['download-listing', 'download-csv', 'download-xlsx', 'print'].map((id) => document.getElementById(id).textContent),
     }));
     const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: [],
-      labels: ['Download listing', 'Download CSV', 'Print songbook']};
+      labels: ['Download listing', 'Download CSV', 'Download spreadsheet', 'Print songbook']};
+
+    // The cells of a spreadsheet the page saved, as LibreOffice reads them; null without it.
+    const spreadsheetCells = (bytes) => (sofficeMissing ? null : csvCells(readWithLibreOffice({'saved.xlsx': bytes})['saved.xlsx']));
+    const cellsOf = (rows) => [[{text: 'Number'}, {text: 'Title'}], ...rows.map(([number, title]) => [{number: Number(number)}, {text: title}])];
 
     test('the empty page is accessible, its encodings are the one list', async () => {
       assert.deepEqual(await axeViolations(), []);
@@ -522,20 +527,27 @@ for (const engine of tested) {
       await chooseFile(sortCatalogue, 'sorting.bin');
       const native = runNative(sortCatalogue, 'sorting.bin', 'E', folder);
       const csvOf = (rows) => `\ufeffnumber,title\r\n${rows.map((row) => row.join(',')).join('\r\n')}\r\n`;
-      const labels = () => page.$$eval('#download-listing, #download-csv, #print', (buttons) => buttons.map((button) => button.textContent));
-      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (6 songs)', 'Print songbook (6 songs)']);
+      const labels = () => page.$$eval('#download-listing, #download-csv, #download-xlsx, #print', (buttons) =>
+        buttons.map((button) => button.textContent));
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (6 songs)', 'Download spreadsheet (6 songs)',
+        'Print songbook (6 songs)']);
       await page.click('#songs thead button::-p-text(Title)');
       await setSearch('ra');
       const shown = byTitle.filter(([, title]) => /ra/i.test(title));
       assert.equal(shown.length, 3);
-      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (3 songs)', 'Print songbook (3 songs)']);
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (3 songs)', 'Download spreadsheet (3 songs)',
+        'Print songbook (3 songs)']);
       const csv = await saved('#download-csv');
       assert.equal(csv.name, 'sorting-E.csv');
       assert.equal(csv.bytes.toString('utf8'), csvOf(shown));
+      const spreadsheet = await saved('#download-xlsx');
+      assert.equal(spreadsheet.name, 'sorting-E.xlsx');
+      assert.deepEqual(spreadsheetCells(spreadsheet.bytes) ?? cellsOf(shown), cellsOf(shown));
       const listing = await saved('#download-listing');
       assert.equal(listing.name, 'sorting-E.txt');
       assert.ok(listing.bytes.equals(Buffer.from(native.output)));
-      // The songbook, as printing makes it: the same songs, in the same order; emptied after.
+      // The songbook as shown, as printing makes it: the same songs, in the same order; emptied after.
+      await page.select('#songbook-order', 'shown');
       await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
       const songbook = await page.$$eval('#songbook li', (items) => items.map((item) =>
         [item.querySelector('.number').textContent, item.querySelector('.title').textContent]));
@@ -546,9 +558,11 @@ for (const engine of tested) {
       await page.evaluate(() => dispatchEvent(new Event('afterprint')));
       assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
       assert.match(await page.evaluate(() => document.title), /^songlist: /);
+      await page.select('#songbook-order', 'title');
       // One song: the labels say so.
       await setSearch('zebra');
-      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (1 song)', 'Print songbook (1 song)']);
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (1 song)', 'Download spreadsheet (1 song)',
+        'Print songbook (1 song)']);
       await setSearch('');
       await page.click('#songs thead button::-p-text(Title)');
       await page.click('#songs thead button::-p-text(Title)');
@@ -706,6 +720,19 @@ for (const engine of tested) {
       await page.select('#encoding', 'auto');
     });
 
+    test('titles a spreadsheet would run stay text: guarded in the CSV, blanks before them or not; as they are in the spreadsheet', async () => {
+      const titles = ['=1+1', ' =1+1', '\u3000=1+1', '\u00a0@SUM(1)', '-2', '0007', '7/11', 'TRUE', 'a=1'];
+      const catalogue = catalogueWith(titles.map((title, index) => ({code: codes.S, index, title})), codes.F);
+      await chooseLetter('S');
+      await chooseFile(catalogue, 'formulas.bin');
+      const rows = titles.map((title, index) => [String(300001 + index), title]);
+      assert.deepEqual(await shownRows(), rows);
+      const guarded = ["'=1+1", "' =1+1", "'\u3000=1+1", "'\u00a0@SUM(1)", "'-2", '0007', '7/11', 'TRUE', 'a=1'];
+      assert.equal((await saved('#download-csv')).bytes.toString('utf8'),
+        `\ufeffnumber,title\r\n${guarded.map((title, index) => `${300001 + index},${title}`).join('\r\n')}\r\n`);
+      assert.deepEqual(spreadsheetCells((await saved('#download-xlsx')).bytes) ?? cellsOf(rows), cellsOf(rows));
+    });
+
     test('auto decides per letter; a chosen encoding applies to every letter', async () => {
       const catalogue = encodingsCatalogue(codes.F);
       await chooseLetter('J');
@@ -722,6 +749,8 @@ for (const engine of tested) {
       assert.ok((await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height)) < 40);
       // The CSV holds the title as shown; the listing the raw bytes.
       assert.equal((await saved('#download-csv')).bytes.toString('utf8'), '\ufeffnumber,title\r\n700001,tab␉here␀nul␍␊end␡\r\n');
+      const cells = cellsOf([['700001', 'tab␉here␀nul␍␊end␡']]);
+      assert.deepEqual(spreadsheetCells((await saved('#download-xlsx')).bytes) ?? cells, cells);
       assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(runNative(catalogue, 'encodings.bin', 'E', folder).output)));
       // A chosen encoding is used as it is, for every letter shown after.
       await chooseLetter('J');

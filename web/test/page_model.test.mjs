@@ -379,6 +379,38 @@ describe('what the model says', () => {
   });
 });
 
+describe('the songbook', () => {
+  // The songbook's sections as "heading: title / title".
+  const printed = (model) => {
+    const {titles, sections} = model.songbook();
+    return sections.map(({heading, songs}) => `${heading}: ${songs.map((song) => titles[song]).join(' / ')}`);
+  };
+
+  test('holds the songs shown: by title under headings of their script until another order is chosen', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    await model.open('songs.cat', 1, read(core.catalogue({songs: {
+      E: ['banana', 'Apple', 'cherry', 'apricot'],
+      J: ['さくら', '夜空ノムコウ', 'かもめ', 'Love'],
+    }})));
+    model.pickLetter('E');
+    model.sortBy('number', 'descending');
+    model.search('a');
+    assert.equal(model.songbookOrder, 'title');
+    assert.deepEqual(printed(model), ['A: Apple / apricot', 'B: banana']);
+    model.chooseSongbookOrder('number');
+    assert.deepEqual(printed(model), ['null: banana / Apple / apricot']);
+    model.chooseSongbookOrder('shown');
+    assert.deepEqual(printed(model), ['null: apricot / Apple / banana']);
+    // The choice is kept for another letter, whose titles are in another script.
+    model.chooseSongbookOrder('title');
+    model.pickLetter('J');
+    model.search('');
+    model.sortBy('number', 'none');
+    assert.deepEqual(printed(model), ['か: かもめ', 'さ: さくら', '漢字: 夜空ノムコウ', 'L: Love']);
+  });
+});
+
 test('over the real module, each letter of the demo lists as the tool lists it', async () => {
   const core = await loadCore(createRequire(import.meta.url)(modulePath));
   const {model, runPending} = modelOver(core);
