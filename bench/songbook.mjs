@@ -1,7 +1,8 @@
 // The printed songbook in headless Chromium and Firefox: the pages that 1500 short titles take
 // on A4 and on Letter, and for 20,000 songs the time to print: filling the songbook (the
-// page's beforeprint) and the whole print to PDF (filling, laying out the pages and writing
-// them), as the browser does before its print preview shows. Chromium's PDF is timed untagged
+// page's beforeprint), by title (sorted and headed, the default) and as shown, and the whole
+// print to PDF by title (filling, laying out the pages and writing them), as the browser does
+// before its print preview shows. Chromium's PDF is timed untagged
 // too: puppeteer asks for a tagged one (with the document's structure for assistive software),
 // whose making takes Chromium longer than the rest. Needs the web build and `npm ci`
 // in web/ (see the README, "In the browser").
@@ -45,8 +46,8 @@ const pagesOf = (pdf) => {
 
 const short = catalogueOf(1500);
 const large = catalogueOf(20000);
-console.log('| engine | 1500 short titles, A4 pages | Letter pages | 20,000 songs: fill ms | print to PDF ms | untagged ms | pages (A4) |');
-console.log('|---|---|---|---|---|---|---|');
+console.log('| engine | 1500 short titles, A4 pages | Letter pages | 20,000 songs: fill by title ms | fill as shown ms | print to PDF ms | untagged ms | pages (A4) |');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const engine of tested) {
   const {browser, close} = await launchBrowser(engine);
   try {
@@ -68,17 +69,22 @@ for (const engine of tested) {
     const letter = pagesOf(await page.pdf({format: 'Letter', timeout: 0}));
     await open(large, 20000);
     const fills = [];
+    const shownFills = [];
     const prints = [];
     const untagged = [];
     let pages = 0;
+    const fill = () => page.evaluate(() => {
+      const began = performance.now();
+      dispatchEvent(new Event('beforeprint'));
+      const took = performance.now() - began;
+      dispatchEvent(new Event('afterprint'));
+      return took;
+    });
     for (let run = 0; run < runs; run += 1) {
-      fills.push(await page.evaluate(() => {
-        const began = performance.now();
-        dispatchEvent(new Event('beforeprint'));
-        const took = performance.now() - began;
-        dispatchEvent(new Event('afterprint'));
-        return took;
-      }));
+      await page.select('#songbook-order', 'shown');
+      shownFills.push(await fill());
+      await page.select('#songbook-order', 'title');
+      fills.push(await fill());
       const began = performance.now();
       const pdf = await page.pdf({format: 'A4', timeout: 0});
       prints.push(performance.now() - began);
@@ -90,7 +96,8 @@ for (const engine of tested) {
       }
     }
     const untaggedMs = untagged.length ? median(untagged).toFixed(0) : '-';
-    console.log(`| ${engine} ${await browser.version()} | ${a4} | ${letter} | ${median(fills).toFixed(0)} | ${median(prints).toFixed(0)} | ${untaggedMs} | ${pages} |`);
+    console.log(`| ${engine} ${await browser.version()} | ${a4} | ${letter} | ${median(fills).toFixed(0)} | ${median(shownFills).toFixed(0)} | ` +
+      `${median(prints).toFixed(0)} | ${untaggedMs} | ${pages} |`);
   } finally {
     await close();
   }

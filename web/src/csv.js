@@ -3,9 +3,12 @@
 
 // A cell starting with one of these runs as a formula in a spreadsheet (=HYPERLINK(...) can
 // carry other cells away): such a cell starts with an apostrophe instead, which keeps it text.
-// The page's titles never hold a tab or a carriage return (they are shown as ␉ and ␍), but a
-// title handed in as its raw text could: guarded all the same.
-const formulaStart = /^[=+\-@\t\r]/;
+// Blanks before the sign do not make it safe: a spreadsheet that trims spaces on import runs
+// " =1+1" too, so any white space (the ideographic space, no-break spaces, tabs, line breaks)
+// and the zero-width characters that a trim may take are looked past. The page's titles never
+// hold a tab or a carriage return (they are shown as ␉ and ␍), but a title handed in as its
+// raw text could: guarded all the same.
+const formulaStart = /^[\p{White_Space}\u180e\u200b-\u200d\u2060\ufeff]*[=+\-@]|^[\t\r]/u;
 
 // One CSV field: guarded, then quoted as RFC 4180 asks when it holds a quote, a comma or a
 // line break.

@@ -9,10 +9,12 @@ import {PageModel} from './page_model.js';
 import {scriptLang} from './script.js';
 import {SongTable} from './song_table.js';
 import {fillSongbook} from './songbook.js';
+import {songbookOrders} from './songbook_order.js';
 import {statusMessage, toolLines} from './status_words.js';
 import {timed} from './timed.js';
 import {showControls} from './titles.js';
 import {pageLanguages, preferredLanguage, savedLanguage, saveLanguage, scriptWords, wordsIn} from './words.js';
+import {xlsxBytes} from './xlsx.js';
 
 // Runs `step` from the frame after the one that paints what is drawn now.
 const afterPaint = (step) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(step)));
@@ -51,6 +53,8 @@ export async function startPage(createModule) {
   const languages = element('languages');
   const encodingSelect = element('encoding');
   const encodingUsed = element('encoding-used');
+  const otherReading = element('other-reading');
+  const encodingScope = element('encoding-scope');
   const search = element('search');
   const matches = element('matches');
   const matchesAnnounced = element('matches-announced');
@@ -61,8 +65,10 @@ export async function startPage(createModule) {
   const scroller = element('scroller');
   const downloadListing = element('download-listing');
   const downloadCsv = element('download-csv');
+  const downloadSpreadsheet = element('download-xlsx');
   const printButton = element('print');
-  const saveButtons = [downloadListing, downloadCsv, printButton];
+  const songbookOrder = element('songbook-order');
+  const saveButtons = [downloadListing, downloadCsv, downloadSpreadsheet, printButton];
   const songbook = element('songbook');
   const languageSelect = element('page-language');
 
@@ -107,6 +113,11 @@ export async function startPage(createModule) {
     languageSelect.append(Object.assign(new Option(name, code), {lang: code}));
   }
 
+  // What the songbook holds, said beside its button.
+  const songbookOrderWords = {title: 'orderByTitle', number: 'orderByNumber', shown: 'orderAsShown'};
+  for (const by of songbookOrders) songbookOrder.append(new Option('', by));
+  songbookOrder.value = model.songbookOrder;
+
   // The page's own words in its language: the document's, every element marked with the
   // message it shows, and the printed page numbers'.
   let pageTitle = '';
@@ -118,6 +129,8 @@ export async function startPage(createModule) {
     languageSelect.value = words.code;
     // Named even where its label shows only the globe.
     languageSelect.setAttribute('aria-label', words.say('pageLanguage'));
+    for (const option of songbookOrder.options) option.textContent = words.say(songbookOrderWords[option.value]);
+    songbookOrder.setAttribute('aria-label', words.say('songbookOrder'));
     // The words before the page's number, between it and the number of pages, and after.
     const around = ['', '', ''];
     let slot = 0;
@@ -207,6 +220,8 @@ export async function startPage(createModule) {
     listingSection.hidden = true;
     matches.textContent = '';
     encodingUsed.textContent = '';
+    encodingScope.textContent = '';
+    otherReading.hidden = true;
     for (const button of saveButtons) {
       button.disabled = true;
       button.textContent = words.say(button.dataset.word);
@@ -215,16 +230,29 @@ export async function startPage(createModule) {
 
   // The listing: the table, the encoding its titles are read in, what can be saved.
   function drawListing() {
-    const {songs, encoding, letter} = model.listing;
-    encodingUsed.replaceChildren();
-    if (songs.titles.length > 0) {
-      encodingUsed.append(words.say('encodingUsed', {encoding: encodingName(encoding)}));
-      if (model.encodingChoice() !== 'auto') encodingUsed.append(' ', words.say('encodingForLetter', {letter}));
-    }
+    const {songs} = model.listing;
+    drawEncoding(model.listing);
     listingSection.hidden = false;
     for (const button of saveButtons) button.disabled = false;
     downloadListing.textContent = words.say('downloadListingSongs', {count: songs.titles.length});
     timed('table', () => drawSongs(titleLang()));
+  }
+
+  // The encoding the titles are read in, and whether it was chosen for this letter; when
+  // another reads them close to as well, that it might be that one, and a button that reads
+  // this letter's titles in it.
+  function drawEncoding({songs, encoding, letter, otherReading: other}) {
+    const shown = songs.titles.length > 0;
+    encodingUsed.replaceChildren();
+    otherReading.hidden = !(shown && other);
+    encodingScope.textContent = shown && model.encodingChoice() !== 'auto' ? words.say('encodingForLetter', {letter}) : '';
+    if (!shown) return;
+    encodingUsed.append(words.say('encodingUsed', {encoding: encodingName(encoding)}));
+    if (other) {
+      encodingUsed.append(' ', words.say('encodingAlso', {encoding: encodingName(other)}));
+      otherReading.value = other;
+      otherReading.textContent = words.say('readAs', {encoding: encodingName(other)});
+    }
   }
 
   // Every title gets the `lang` of the script its letter is written in, so that Han characters
@@ -236,15 +264,17 @@ export async function startPage(createModule) {
   // and the songbook hold the same.
   function drawSongs(lang) {
     const {shown} = model;
+    // The table is shown before its rows are drawn: it draws as many as its height holds.
+    const empty = shown.count === 0;
+    emptyState.hidden = !empty;
+    scroller.hidden = empty;
     table.showSort(shown.sort.key, shown.sort.direction);
     table.show(model.listing.songs, shown.order(), lang);
     const counted = {count: shown.count, total: shown.total};
     matches.textContent = words.say('searchMatches', counted);
     downloadCsv.textContent = words.say('downloadCsvSongs', counted);
+    downloadSpreadsheet.textContent = words.say('downloadSpreadsheetSongs', counted);
     printButton.textContent = words.say('printSongbookSongs', counted);
-    const empty = shown.count === 0;
-    emptyState.hidden = !empty;
-    scroller.hidden = empty;
     if (!empty) return;
     const searched = shown.total > 0;
     clearSearch.hidden = !searched;
@@ -272,6 +302,8 @@ export async function startPage(createModule) {
     search.focus();
   });
   encodingSelect.addEventListener('change', () => model.chooseEncoding(encodingSelect.value));
+  otherReading.addEventListener('click', () => model.readLetterAs(otherReading.value));
+  songbookOrder.addEventListener('change', () => model.chooseSongbookOrder(songbookOrder.value));
   languageSelect.addEventListener('change', () => {
     words = wordsIn(languageSelect.value);
     saveLanguage(storage, words.code);
@@ -296,6 +328,16 @@ export async function startPage(createModule) {
     const header = [words.say('csvNumber'), words.say('csvTitle')];
     saveFile(csvText(numbers, titles, order, header), 'text/csv;charset=utf-8', `${model.fileBaseName()}.csv`);
   });
+  // The spreadsheet holds what the CSV holds: the songs shown, in the order shown, under the
+  // table's column heads.
+  downloadSpreadsheet.addEventListener('click', () => {
+    if (!model.listing) return;
+    const {numbers, titles, order} = model.shownSongs();
+    const name = model.fileBaseName();
+    const header = [words.say('numberHeading'), words.say('titleHeading')];
+    saveFile(xlsxBytes({header, name, numbers, titles, songs: order}),
+      'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', `${name}.xlsx`);
+  });
 
   // The songbook is made for printing only: by the Print button, or before the browser's own
   // print (Ctrl+P), and emptied after. While it prints, the document's title is its heading,
@@ -305,11 +347,11 @@ export async function startPage(createModule) {
       songbook.replaceChildren();
       return;
     }
-    const {numbers, titles, order} = model.shownSongs();
-    const values = {catalogue: showControls(model.catalogue.name), letter: model.listing.letter, count: order.length};
+    const {numbers, titles, sections} = model.songbook();
+    const values = {catalogue: showControls(model.catalogue.name), letter: model.listing.letter, count: model.shown.count};
     const heading = document.createElement('p');
     sayInto(heading, 'songbookHeading', values);
-    fillSongbook(songbook, {heading, numbers, titles, order, titleLang: titleLang()});
+    fillSongbook(songbook, {heading, numbers, titles, sections, titleLang: titleLang()});
     document.title = words.say('songbookHeading', {...values, catalogue: isolated(model.catalogue.name)});
   }
   printButton.addEventListener('click', () => print());

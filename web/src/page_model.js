@@ -1,12 +1,14 @@
 // The page's state and its rules, without the DOM: the catalogue shown and its session in the
-// module, the letter listed and how it is chosen, the encoding chosen for each letter, the
-// listing's titles (the first decoded at once, the others later or when something needs them
-// all), the script each letter's titles are written in, and which songs are shown in which
-// order. The view binds events to it and draws what it holds whenever it says what changed.
-import {decodeTitles, detectEncoding} from './encoding.js';
+// module, the letter listed and how it is chosen, the encoding chosen for each letter (and the
+// other reading offered when two read close), the listing's titles (the first decoded at once,
+// the others later or when something needs them all), the script each letter's titles are
+// written in, and which songs are shown in which order. The view binds events to it and draws
+// what it holds whenever it says what changed.
+import {decodeTitles, detectEncoding, judgeEncoding} from './encoding.js';
 import {listingStatus, readFailure} from './listing_status.js';
-import {songsScript} from './script.js';
+import {songsScript, titleScript} from './script.js';
 import {ShownSongs} from './shown_songs.js';
+import {songbookSections} from './songbook_order.js';
 import {timed} from './timed.js';
 
 // The titles decoded before the first paint when the songs are shown in file order: those of
@@ -21,6 +23,14 @@ export function letterToList({letters, letter, picked, counts}) {
   const most = Math.max(...counts);
   if (picked && (counts[letters.indexOf(letter)] > 0 || most === 0)) return letter;
   return letters[counts.indexOf(most)];
+}
+
+// Of the two readings that `judged` (encoding.js's judgeEncoding) found close, the one the
+// titles are not read in (`encoding`); null when they are read in neither, or none is close.
+function otherReading({encoding: best, runnerUp}, encoding) {
+  if (runnerUp === null) return null;
+  if (encoding === best) return runnerUp;
+  return encoding === runnerUp ? best : null;
 }
 
 // The songs `from` to `to` (file order) of the core's song positions.
@@ -65,9 +75,13 @@ export class PageModel {
     // without songs), each undefined until it is known: found after the first paint.
     this.scripts = null;
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
-    // the one its titles are read in, songs: {numbers, titles}}); null when there is none.
+    // the one its titles are read in, otherReading: an encoding that reads them close to as
+    // well, or null, songs: {numbers, titles}}); null when there is none.
     this.listing = null;
     this.shown = new ShownSongs();
+    // What the songbook holds of the songs shown (songbook_order.js): by title, headed as
+    // songbooks of the titles' script are, until the user chooses by number or as shown.
+    this.songbookOrder = 'title';
   }
 
   // Reads a catalogue (`readBytes()` resolves with its bytes) and lists it. Reads of files
@@ -139,6 +153,12 @@ export class PageModel {
     this.#changed('listing');
   }
 
+  // The other reading of the letter listed (the listing's `otherReading`) taken for it alone,
+  // as an encoding chosen by hand is: the other letters keep theirs.
+  readLetterAs(label) {
+    this.chooseEncoding(label);
+  }
+
   encodingChoice(letter = this.letter) {
     return this.#encodingChoices.get(letter) ?? 'auto';
   }
@@ -162,6 +182,19 @@ export class PageModel {
     this.#decodeEveryTitle();
     const {numbers, titles} = this.listing.songs;
     return {numbers, titles, order: this.shown.order() ?? Array.from(titles.keys())};
+  }
+
+  // 'title', 'number' or 'shown'.
+  chooseSongbookOrder(by) {
+    this.songbookOrder = by;
+  }
+
+  // The songbook of the songs shown, in the order chosen: their numbers and titles, and the
+  // sections {heading, songs} in print order.
+  songbook() {
+    const {numbers, titles, order} = this.shownSongs();
+    const script = titleScript(this.listing.encoding, titles);
+    return {numbers, titles, sections: songbookSections({numbers, titles, songs: order, script, by: this.songbookOrder})};
   }
 
   // The name the listing's files are saved under, without its extension: the catalogue's
@@ -192,7 +225,8 @@ export class PageModel {
     const positions = this.#positions;
     const {bytes} = this.catalogue;
     const choice = this.encodingChoice();
-    const encoding = timed('detect', () => (choice === 'auto' ? detectEncoding(bytes, positions) : choice));
+    const judged = timed('detect', () => judgeEncoding(bytes, positions));
+    const encoding = choice === 'auto' ? judged.encoding : choice;
     const count = positions.numbers.length;
     const titles = new Array(count);
     const decode = (from, to) => {
@@ -201,7 +235,8 @@ export class PageModel {
     };
     const first = this.shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
     timed('decode', () => decode(0, first));
-    this.listing = {letter: this.letter, output, encoding, songs: {numbers: positions.numbers, titles}};
+    this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding),
+      songs: {numbers: positions.numbers, titles}};
     this.#undecoded = first < count ? () => decode(first, count) : null;
     this.shown.setSongs(this.listing.songs);
   }

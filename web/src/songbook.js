@@ -1,6 +1,8 @@
 // The printed songbook: a heading that every printed page repeats (the catalogue's name, the
-// letter and the number of songs), then each song's number and title, in as many columns as
-// the titles leave room for. The print style in page.css lays it out.
+// letter and the number of songs), then its sections, each under its heading when it has one
+// (A, B, ... or あ, か, ...), each song's number and title, in as many columns as the titles
+// leave room for. The print style in page.css lays it out.
+import {isWideCharacter} from './wide_characters.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
@@ -14,14 +16,6 @@ const pageWidth = 58;
 export const songbookColumnGap = 1.5;
 export const songbookNumberGap = 0.5;
 const mostColumns = 3;
-
-// Characters that take a full em: the CJK blocks, Hangul and the full-width forms.
-function isWideCharacter(codePoint) {
-  return (codePoint >= 0x1100 && codePoint <= 0x115f) || (codePoint >= 0x2e80 && codePoint <= 0xa4cf) ||
-    (codePoint >= 0xac00 && codePoint <= 0xd7a3) || (codePoint >= 0xf900 && codePoint <= 0xfaff) ||
-    (codePoint >= 0xfe30 && codePoint <= 0xfe4f) || (codePoint >= 0xff00 && codePoint <= 0xff60) ||
-    (codePoint >= 0xffe0 && codePoint <= 0xffe6) || codePoint >= 0x20000;
-}
 
 function estimatedTitleWidth(title) {
   let width = 0;
@@ -53,10 +47,15 @@ function songbookColumns(titles, order, numberWidth) {
   return best;
 }
 
-// Fills `element` with the songbook of the songs `order` (indexes into `numbers` and `titles`,
-// the titles as shown), replacing what it held: under `heading` (an element, worded by the
-// page), each title with the `lang` `titleLang` (null: none).
-export function fillSongbook(element, {heading, numbers, titles, order, titleLang}) {
+// Fills `element` with the songbook of `sections` ({heading, songs}: a section's heading, or
+// null for none, and its songs as indexes into `numbers` and `titles`, the titles as shown),
+// replacing what it held: under `heading` (an element, worded by the page: the name it holds
+// shows its hidden characters, so that it keeps to one line), each title, and each section's
+// heading, which is of the titles' script, with the `lang` `titleLang` (null: none). A
+// section's heading is part of its first song's item, which never breaks across columns or
+// pages: a heading never stands alone at the foot of one.
+export function fillSongbook(element, {heading, numbers, titles, sections, titleLang}) {
+  const order = sections.flatMap((section) => section.songs);
   heading.className = 'songbook-heading';
   const list = document.createElement('ol');
   list.className = 'songbook-songs';
@@ -67,17 +66,32 @@ export function fillSongbook(element, {heading, numbers, titles, order, titleLan
   list.style.setProperty('--column-width', `${columnWidthIn(columns)}em`);
   list.style.setProperty('--column-gap', `${songbookColumnGap}em`);
   list.style.setProperty('--number-gap', `${songbookNumberGap}em`);
-  for (const song of order) {
-    const item = document.createElement('li');
-    const number = document.createElement('span');
-    number.className = 'number';
-    number.textContent = String(numbers[song]);
-    const title = document.createElement('span');
-    title.className = 'title';
-    if (titleLang) title.lang = titleLang;
-    title.textContent = titles[song];
-    item.append(number, title);
-    list.append(item);
+  for (const section of sections) {
+    for (const [at, song] of section.songs.entries()) {
+      const item = document.createElement('li');
+      const number = document.createElement('span');
+      number.className = 'number';
+      number.textContent = String(numbers[song]);
+      const title = document.createElement('span');
+      title.className = 'title';
+      if (titleLang) title.lang = titleLang;
+      title.textContent = titles[song];
+      if (at === 0 && section.heading !== null) {
+        // The heading spans the column; the song below it is indented as the others are.
+        const sectionHeading = document.createElement('h2');
+        sectionHeading.className = 'songbook-section';
+        if (titleLang) sectionHeading.lang = titleLang;
+        sectionHeading.textContent = section.heading;
+        const firstSong = document.createElement('span');
+        firstSong.className = 'song';
+        firstSong.append(number, title);
+        item.className = 'opens-section';
+        item.append(sectionHeading, firstSong);
+      } else {
+        item.append(number, title);
+      }
+      list.append(item);
+    }
   }
   element.replaceChildren(heading, list);
 }

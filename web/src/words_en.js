@@ -57,7 +57,7 @@ export const english = {
   encodingLabel: 'Title encoding',
   encodingAuto: 'auto',
   encodingUsed: 'Titles read as {encoding}.',
-  encodingAlso: 'They may also be {encoding}.',
+  encodingAlso: 'They might be in {encoding}.',
   readAs: 'Read as {encoding}',
   encodingForLetter: 'For language {letter} only, until you open another file.',
 

@@ -122,7 +122,9 @@ function sequences(encoding) {
   else single(0, 0x7f);
   if (encoding === 'shift_jis') { single(0xa1, 0xdf); pairs([0x81, 0xfc], [0x40, 0xfc]); }
   if (encoding === 'euc-jp') { pairs([0x8e, 0x8e], [0xa1, 0xdf]); pairs([0xa1, 0xfe], [0xa1, 0xfe]); }
-  if (encoding === 'big5') pairs([0x81, 0xfe], [0x40, 0xfe]);
+  // Big5 as the Encoding Standard writes it: no lead byte below 0xA1 (Hong Kong's additions),
+  // which browsers read but neither they nor node write.
+  if (encoding === 'big5') pairs([0xa1, 0xfe], [0x40, 0xfe]);
   if (encoding === 'euc-kr') pairs([0x81, 0xfe], [0x41, 0xfe]);
   if (encoding === 'gb18030') {
     pairs([0x81, 0xfe], [0x40, 0xfe]);
@@ -137,6 +139,11 @@ function sequences(encoding) {
   return found;
 }
 
+// What the Encoding Standard, and so every browser, decodes Windows-1252's bytes 0x80 to 0x9F
+// as; node's decoder gives C1 controls instead, so node could not write these characters.
+const windows1252Punctuation = '\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f' +
+  '\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178';
+
 function encoderOf(encoding) {
   if (!encoders.has(encoding)) {
     const decoder = new TextDecoder(encoding, {fatal: true});
@@ -149,6 +156,9 @@ function encoderOf(encoding) {
         continue;
       }
       if ([...text].length === 1 && !map.has(text)) map.set(text, bytes);
+    }
+    if (encoding === 'windows-1252') {
+      for (const [at, character] of [...windows1252Punctuation].entries()) map.set(character, [0x80 + at]);
     }
     encoders.set(encoding, map);
   }

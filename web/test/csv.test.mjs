@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {csvText} from '../src/csv.js';
+import {csvCells, readWithLibreOffice, sofficeMissing, trimmingCsvImport} from './spreadsheet.mjs';
 
 const rows = (text) => text.replace(/^\ufeffnumber,title\r\n/, '');
 
@@ -42,8 +43,35 @@ test('a title that a spreadsheet would run as a formula starts with an apostroph
     ['\tcmd', "'\tcmd"],
     ['\rcmd', '"\'\rcmd"'],
     ['a=1', 'a=1'], // only at the start
-    [' =1', ' =1'],
     ["'quoted'", "'quoted'"],
+    ['1+1', '1+1'],
+    ['Mr. =', 'Mr. ='],
   ];
   for (const [title, field] of cases) assert.equal(rows(csvText([1], [title])), `1,${field}\r\n`, title);
+});
+
+test('blanks before the sign do not keep a title from the guard', () => {
+  // Each blank, then a formula: the apostrophe comes first, before the blanks.
+  const blanks = [' ', '   ', '\u3000', '\u00a0', '\u2003', '\u202f', '\u205f', '\u1680', '\u2028', '\u0085', '\t', ' \t ',
+    '\u200b', '\ufeff', '\u3000 \u00a0'];
+  for (const blank of blanks) {
+    for (const sign of ['=', '+', '-', '@']) {
+      const title = `${blank}${sign}1+1`;
+      const field = rows(csvText([1], [title])).slice(2, -2);
+      assert.equal(field.replace(/^"|"$/g, ''), `'${title}`, JSON.stringify(title));
+    }
+  }
+  // Blanks before anything else stay as they are.
+  for (const title of [' 1+1', '\u3000愛', ' a=1', '\u3000']) assert.equal(rows(csvText([1], [title])), `1,${title}\r\n`, title);
+});
+
+test('LibreOffice, trimming spaces and evaluating formulas, runs none of the titles', {skip: sofficeMissing || false}, () => {
+  const titles = ['=1+1', ' =1+1', '  +1+1', '\u3000=1+1', '\t=1+1', '@SUM(1,1)', '-1+1', 'Moon River', '乾杯'];
+  const text = csvText(titles.map((_, at) => 700001 + at), titles);
+  const {'songs.csv': read} = readWithLibreOffice({'songs.csv': new TextEncoder().encode(text)}, {infilter: trimmingCsvImport});
+  const [header, ...rows] = csvCells(read);
+  assert.deepEqual(header, [{text: 'number'}, {text: 'title'}]);
+  // Each guarded title is the text it was, with the guard (and trimmed); none became a number.
+  const guarded = ["'=1+1", "' =1+1", "'  +1+1", "'\u3000=1+1", "'\t=1+1", "'@SUM(1,1)", "'-1+1", 'Moon River', '乾杯'];
+  assert.deepEqual(rows, guarded.map((title, at) => [{number: 700001 + at}, {text: title}]));
 });

@@ -2,8 +2,11 @@
 // in, judged on what the decoded text reads as.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {decodeTitles, detectEncoding, encodings} from '../src/encoding.js';
+import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/encoding.js';
+import {readingScore, scoreBounds} from '../src/reading_score.js';
 import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
+import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from './accuracy.mjs';
+import {realTitles} from './real_titles.mjs';
 
 const labels = encodings.map(({label}) => label);
 
@@ -124,4 +127,85 @@ test('a few titles that tell the encoding, among many ASCII ones past the sample
   korean[2500] = encode('사랑해', 'euc-kr');
   const utf8Letter = lay(korean);
   assert.equal(detectEncoding(utf8Letter.catalogue, utf8Letter.songs), 'utf-8');
+});
+
+// Titles that an earlier scoring read wrong, each alone or among many ASCII titles, with what
+// had gone wrong: a rare ideograph scored below a neutral sign, typographic punctuation
+// counted as neutral, an ASCII trail byte counted as one above 0x7F, half-width kana weighed
+// a tenth.
+test('single real titles are read in the encoding they were written in', () => {
+  const cases = [['羅馬尼亞', 'big5'], ['亀田', 'shift_jis'], ['Par défaut', 'windows-1252'], ['헝가리', 'euc-kr'],
+    ['ｾｲﾅﾝ', 'shift_jis'], ['ｶﾗｵｹ ﾏﾂﾘ', 'shift_jis'], ['さよならの向う側', 'euc-jp'], ['ドライフラワー', 'euc-jp'],
+    ['Ça va, São Tomé', 'windows-1252'], ['大阪府', 'shift_jis'], ['보고 싶다', 'euc-kr'], ['月亮代表我的心', 'big5'],
+    ['我只在乎你', 'gb18030'], ['黑龙江省', 'gb18030']];
+  for (const [title, encoding] of cases) {
+    for (const ascii of [0, 1500]) {
+      const bytes = Array.from({length: ascii}, (_, song) => encode(`Song ${song} (Live)`, 'utf-8'));
+      bytes.splice(ascii >> 1, 0, encode(title, encoding));
+      const {catalogue, songs} = lay(bytes);
+      assert.equal(detectEncoding(catalogue, songs), encoding, `${title} among ${ascii} ASCII titles`);
+    }
+  }
+});
+
+test('a reading that might be another names the runner-up, and a long letter none', () => {
+  // 晴天 is as plausible in GB18030 as its bytes are in EUC-JP; a letter of many such titles
+  // is not.
+  const one = lay([encode('晴天', 'gb18030')]);
+  const judged = judgeEncoding(one.catalogue, one.songs);
+  assert.equal(judged.encoding, 'gb18030');
+  assert.ok(judged.runnerUp && judged.runnerUp !== 'gb18030');
+  assert.notEqual(new TextDecoder(judged.runnerUp).decode(encode('晴天', 'gb18030')), '晴天');
+  assert.deepEqual(Object.keys(judged.scores).sort(), labels.slice(1).sort());
+  for (const [label, score] of Object.entries(judged.scores)) {
+    assert.ok(label === 'gb18030' || score <= judged.scores.gb18030, label);
+  }
+  const many = lay(makeLetter(languages[0], 'gb18030', 30, randomFrom(7)).bytes);
+  assert.deepEqual({...judgeEncoding(many.catalogue, many.songs), scores: null}, {encoding: 'gb18030', runnerUp: null, scores: null});
+  // Titles that UTF-8 reads, and ASCII ones, leave nothing to weigh.
+  const utf8 = lay([encode('晴天', 'utf-8'), encode('Moon River', 'utf-8')]);
+  assert.deepEqual(judgeEncoding(utf8.catalogue, utf8.songs), {encoding: 'utf-8', runnerUp: null, scores: {}});
+  // The issue's own example, one Big5 title among 1500 ASCII ones: short enough that the right
+  // reading is at least the close runner-up, one click away in the page.
+  const bytes = Array.from({length: 1500}, (_, song) => encode(`Track ${song}`, 'utf-8'));
+  bytes[700] = encode('模擬觸控螢幕 (TV Size)', 'big5');
+  const among = lay(bytes);
+  const amongJudged = judgeEncoding(among.catalogue, among.songs);
+  assert.ok([amongJudged.encoding, amongJudged.runnerUp].includes('big5'), JSON.stringify(amongJudged));
+});
+
+test('every reading scores within the bounds, whatever the bytes', () => {
+  const [lowest, highest] = scoreBounds;
+  const random = randomFrom(22);
+  const samples = [encode('Par défaut', 'windows-1252'), Uint8Array.from([0x81, 0x30, 0x81, 0x30, 0x0a]),
+    new Uint8Array(40).fill(0xff), Uint8Array.from([0x88, 0x62, 0x88, 0x64]), encode('亀田', 'shift_jis')];
+  for (let made = 0; made < 400; made += 1) {
+    const length = 1 + Math.floor(random() * 48);
+    const bytes = Uint8Array.from({length}, () => (random() < 0.6 ? 0x80 + Math.floor(random() * 0x80) : Math.floor(random() * 0x80)));
+    if (bytes.some((byte) => byte >= 0x80)) samples.push(bytes);
+  }
+  for (const bytes of samples) {
+    const high = bytes.filter((byte) => byte >= 0x80).length;
+    for (const label of labels.slice(1)) {
+      const score = readingScore(new TextDecoder(label).decode(bytes), label, high, bytes.length);
+      assert.ok(score >= lowest && score <= highest, `${label} ${score} for ${[...bytes].map((byte) => byte.toString(16))}`);
+    }
+  }
+  // Readings of nothing but U+FFFD reach the bottom; the ASCII trail of "Par défaut" read as
+  // GB18030 no longer lifts that reading above Windows-1252's.
+  const bottom = new Uint8Array(10).fill(0xff);
+  assert.ok(readingScore(new TextDecoder('euc-kr').decode(bottom), 'euc-kr', 10, 10) < lowest + 0.2);
+  const pardon = encode('Par défaut', 'windows-1252');
+  assert.ok(readingScore(new TextDecoder('gb18030').decode(pardon), 'gb18030', 1, pardon.length) <
+    readingScore(new TextDecoder('windows-1252').decode(pardon), 'windows-1252', 1, pardon.length));
+});
+
+// Real text (real_titles.json) in each encoding it is written in, under node's decoders: the
+// browsers' run is encoding_accuracy.test.mjs. Windows-1252 is left to the browsers, since
+// node decodes its bytes 0x80 to 0x9F as C1 controls.
+test('real text is read right under node', () => {
+  const rows = accuracyRows.filter((row) => row.encoding !== 'windows-1252');
+  const cells = measureAccuracy(writableTitles(realTitles()), detectEncoding, rows);
+  console.log(accuracyTable(cells));
+  assert.deepEqual(accuracyShortfalls(cells), []);
 });

@@ -14,6 +14,7 @@ import {matchingSongs, searchTexts} from '../src/search.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {nativeBinary, nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {csvCells, readWithLibreOffice, sofficeMissing} from './spreadsheet.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -174,11 +175,15 @@ for (const engine of tested) {
       counts: [...document.querySelectorAll('#languages .count')].map((count) => count.textContent).join(''),
       encoding: document.getElementById('encoding-used').textContent,
       matches: document.getElementById('matches').textContent,
-      saving: ['download-listing', 'download-csv', 'print'].filter((id) => !document.getElementById(id).disabled),
-      labels: ['download-listing', 'download-csv', 'print'].map((id) => document.getElementById(id).textContent),
+      saving: ['download-listing', 'download-csv', 'download-xlsx', 'print'].filter((id) => !document.getElementById(id).disabled),
+      labels: ['download-listing', 'download-csv', 'download-xlsx', 'print'].map((id) => document.getElementById(id).textContent),
     }));
     const nothingListed = {listed: false, counts: '', encoding: '', matches: '', saving: [],
-      labels: ['Download listing', 'Download CSV', 'Print songbook']};
+      labels: ['Download listing', 'Download CSV', 'Download spreadsheet', 'Print songbook']};
+
+    // The cells of a spreadsheet the page saved, as LibreOffice reads them; null without it.
+    const spreadsheetCells = (bytes) => (sofficeMissing ? null : csvCells(readWithLibreOffice({'saved.xlsx': bytes})['saved.xlsx']));
+    const cellsOf = (rows) => [[{text: 'Number'}, {text: 'Title'}], ...rows.map(([number, title]) => [{number: Number(number)}, {text: title}])];
 
     test('the first screen says what the page is for, and holds only what opens a catalogue', async () => {
       assert.deepEqual(await axeViolations(), []);
@@ -547,20 +552,27 @@ for (const engine of tested) {
       await chooseFile(sortCatalogue, 'sorting.bin');
       const native = runNative(sortCatalogue, 'sorting.bin', 'E', folder);
       const csvOf = (rows) => `\ufeffnumber,title\r\n${rows.map((row) => row.join(',')).join('\r\n')}\r\n`;
-      const labels = () => page.$$eval('#download-listing, #download-csv, #print', (buttons) => buttons.map((button) => button.textContent));
-      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (6 songs)', 'Print songbook (6 songs)']);
+      const labels = () => page.$$eval('#download-listing, #download-csv, #download-xlsx, #print', (buttons) =>
+        buttons.map((button) => button.textContent));
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (6 songs)', 'Download spreadsheet (6 songs)',
+        'Print songbook (6 songs)']);
       await page.click('#songs thead button::-p-text(Title)');
       await setSearch('ra');
       const shown = byTitle.filter(([, title]) => /ra/i.test(title));
       assert.equal(shown.length, 3);
-      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (3 songs)', 'Print songbook (3 songs)']);
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (3 songs)', 'Download spreadsheet (3 songs)',
+        'Print songbook (3 songs)']);
       const csv = await saved('#download-csv');
       assert.equal(csv.name, 'sorting-E.csv');
       assert.equal(csv.bytes.toString('utf8'), csvOf(shown));
+      const spreadsheet = await saved('#download-xlsx');
+      assert.equal(spreadsheet.name, 'sorting-E.xlsx');
+      assert.deepEqual(spreadsheetCells(spreadsheet.bytes) ?? cellsOf(shown), cellsOf(shown));
       const listing = await saved('#download-listing');
       assert.equal(listing.name, 'sorting-E.txt');
       assert.ok(listing.bytes.equals(Buffer.from(native.output)));
-      // The songbook, as printing makes it: the same songs, in the same order; emptied after.
+      // The songbook as shown, as printing makes it: the same songs, in the same order; emptied after.
+      await page.select('#songbook-order', 'shown');
       await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
       const songbook = await page.$$eval('#songbook li', (items) => items.map((item) =>
         [item.querySelector('.number').textContent, item.querySelector('.title').textContent]));
@@ -572,9 +584,11 @@ for (const engine of tested) {
       await page.evaluate(() => dispatchEvent(new Event('afterprint')));
       assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
       assert.match(await page.evaluate(() => document.title), /^songlist: /);
+      await page.select('#songbook-order', 'title');
       // One song: the labels say so.
       await setSearch('zebra');
-      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (1 song)', 'Print songbook (1 song)']);
+      assert.deepEqual(await labels(), ['Download listing (all 6 songs)', 'Download CSV (1 song)', 'Download spreadsheet (1 song)',
+        'Print songbook (1 song)']);
       await setSearch('');
       await page.click('#songs thead button::-p-text(Title)');
       await page.click('#songs thead button::-p-text(Title)');
@@ -736,6 +750,19 @@ for (const engine of tested) {
       await page.select('#encoding', 'auto');
     });
 
+    test('titles a spreadsheet would run stay text: guarded in the CSV, blanks before them or not; as they are in the spreadsheet', async () => {
+      const titles = ['=1+1', ' =1+1', '\u3000=1+1', '\u00a0@SUM(1)', '-2', '0007', '7/11', 'TRUE', 'a=1'];
+      const catalogue = catalogueWith(titles.map((title, index) => ({code: codes.S, index, title})), codes.F);
+      await chooseLetter('S');
+      await chooseFile(catalogue, 'formulas.bin');
+      const rows = titles.map((title, index) => [String(300001 + index), title]);
+      assert.deepEqual(await shownRows(), rows);
+      const guarded = ["'=1+1", "' =1+1", "'\u3000=1+1", "'\u00a0@SUM(1)", "'-2", '0007', '7/11', 'TRUE', 'a=1'];
+      assert.equal((await saved('#download-csv')).bytes.toString('utf8'),
+        `\ufeffnumber,title\r\n${guarded.map((title, index) => `${300001 + index},${title}`).join('\r\n')}\r\n`);
+      assert.deepEqual(spreadsheetCells((await saved('#download-xlsx')).bytes) ?? cellsOf(rows), cellsOf(rows));
+    });
+
     test('auto decides per letter; a chosen encoding applies to its letter until another file', async () => {
       const catalogue = encodingsCatalogue(codes.F);
       await chooseLetter('J');
@@ -752,15 +779,19 @@ for (const engine of tested) {
       assert.ok((await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height)) < 40);
       // The CSV holds the title as shown; the listing the raw bytes.
       assert.equal((await saved('#download-csv')).bytes.toString('utf8'), '\ufeffnumber,title\r\n700001,tab␉here␀nul␍␊end␡\r\n');
+      const cells = cellsOf([['700001', 'tab␉here␀nul␍␊end␡']]);
+      assert.deepEqual(spreadsheetCells((await saved('#download-xlsx')).bytes) ?? cells, cells);
       assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(runNative(catalogue, 'encodings.bin', 'E', folder).output)));
       // A chosen encoding is used as it is, for its letter only, and it says so.
       await chooseLetter('J');
       await page.select('#encoding', 'windows-1252');
       assert.equal((await shownRows())[0][1], '‚³‚<U+00AD>‚ç'); // a soft hyphen, shown
-      assert.equal(await text('#encoding-used'), 'Titles read as Windows-1252. For language J only, until you open another file.');
+      assert.equal(await text('#encoding-used'), 'Titles read as Windows-1252.');
+      assert.equal(await text('#encoding-scope'), 'For language J only, until you open another file.');
       await chooseLetter('C');
       assert.deepEqual(await shownRows(), chinese.map(([, title], index) => [String(600001 + index), title]));
       assert.equal(await text('#encoding-used'), 'Titles read as Big5.');
+      assert.equal(await text('#encoding-scope'), '');
       assert.equal(await page.$eval('#encoding', (select) => select.value), 'auto');
       await chooseLetter('J');
       assert.equal(await page.$eval('#encoding', (select) => select.value), 'windows-1252');
@@ -818,6 +849,11 @@ for (const engine of tested) {
       await setSearch('\u202ezz');
       assert.equal((await state()).empty, 'No songs match “<U+202E>zz”.');
       await setSearch('');
+      // Shown again after an empty letter, the table draws as many rows as its height holds.
+      await chooseLetter('K');
+      await chooseLetter('F');
+      const rows = (await shownRows()).length;
+      assert.ok(rows >= 20, `${rows} rows drawn`);
     });
 
     test('a file\'s name is shown as a title is, wherever it appears', async () => {

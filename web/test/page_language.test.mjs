@@ -136,6 +136,8 @@ for (const engine of tested) {
           await openDemo(page);
           await page.click(`input[name="language"][value="${letter}"]`);
           await page.waitForFunction((wanted) => document.querySelector('#songs tbody tr.song td:last-child').lang === wanted, {}, lang);
+          // Every letter's script found.
+          await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
           assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
           assert.equal(await page.$eval('#matches', (matches) => matches.textContent),
             wordsIn(lang).say('searchMatches', (({length}) => ({count: length, total: length}))(

@@ -416,6 +416,30 @@ describe('what the model says', () => {
     assert.equal(model.scripts, null);
   });
 
+  test('a letter that two encodings read close to as well offers the other, for that letter alone', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('C');
+    // 晴天 in GB18030 reads about as well in EUC-JP; twenty Japanese titles leave no doubt.
+    const short = encode('晴天', 'gb18030');
+    const japanese = Array.from({length: 20}, (_, song) => encode(['さくら', '夜空ノムコウ', '君と夏祭り'][song % 3], 'shift_jis'));
+    await model.open('short.bin', 1, read(core.catalogue({songs: {C: [short], J: japanese}})));
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading, model.listing.songs.titles], ['gb18030', 'euc-jp', ['晴天']]);
+    model.readLetterAs('euc-jp');
+    const asJapanese = new TextDecoder('euc-jp').decode(short);
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading, model.listing.songs.titles], ['euc-jp', 'gb18030', [asJapanese]]);
+    assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map((letter) => (letter === 'C' ? 'euc-jp' : 'auto')));
+    model.pickLetter('J');
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading], ['shift_jis', null]);
+    model.pickLetter('C');
+    assert.equal(model.listing.encoding, 'euc-jp');
+    model.readLetterAs('gb18030');
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading, model.listing.songs.titles], ['gb18030', 'euc-jp', ['晴天']]);
+    // An encoding chosen by hand that neither reading is offers nothing.
+    model.chooseEncoding('big5');
+    assert.deepEqual([model.listing.encoding, model.listing.otherReading], ['big5', null]);
+  });
+
   test('the songs shown follow the search and the sort, and name the files saved', async () => {
     const core = fakeCore();
     const {model, changes} = modelOver(core);
@@ -430,6 +454,38 @@ describe('what the model says', () => {
       await model.open(name, 1, read(core.catalogue({songs: {E: ['x']}})));
       assert.equal(model.fileBaseName(), base, name);
     }
+  });
+});
+
+describe('the songbook', () => {
+  // The songbook's sections as "heading: title / title".
+  const printed = (model) => {
+    const {titles, sections} = model.songbook();
+    return sections.map(({heading, songs}) => `${heading}: ${songs.map((song) => titles[song]).join(' / ')}`);
+  };
+
+  test('holds the songs shown: by title under headings of their script until another order is chosen', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    await model.open('songs.cat', 1, read(core.catalogue({songs: {
+      E: ['banana', 'Apple', 'cherry', 'apricot'],
+      J: ['さくら', '夜空ノムコウ', 'かもめ', 'Love'],
+    }})));
+    model.pickLetter('E');
+    model.sortBy('number', 'descending');
+    model.search('a');
+    assert.equal(model.songbookOrder, 'title');
+    assert.deepEqual(printed(model), ['A: Apple / apricot', 'B: banana']);
+    model.chooseSongbookOrder('number');
+    assert.deepEqual(printed(model), ['null: banana / Apple / apricot']);
+    model.chooseSongbookOrder('shown');
+    assert.deepEqual(printed(model), ['null: apricot / Apple / banana']);
+    // The choice is kept for another letter, whose titles are in another script.
+    model.chooseSongbookOrder('title');
+    model.pickLetter('J');
+    model.search('');
+    model.sortBy('number', 'none');
+    assert.deepEqual(printed(model), ['か: かもめ', 'さ: さくら', '漢字: 夜空ノムコウ', 'L: Love']);
   });
 });
 

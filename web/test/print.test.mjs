@@ -11,6 +11,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {engines, launchBrowser} from '../support/browsers.mjs';
+import {encode} from '../support/title_corpus.mjs';
 import {songbookColumnGap, songbookNumberGap} from '../src/songbook.js';
 import {pagePath} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
@@ -20,8 +21,8 @@ const folder = scratchFolder();
 const pageUrl = pathToFileURL(pagePath).href;
 const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 
-// Short titles of two or three words, none of them a bare number (so that a printed word that
-// is all digits is a song's number).
+// Short titles of two or three words. No title of a test holds a word of six digits, so that a
+// printed word of six digits is a song's number.
 const words = ['love', 'moon', 'river', 'heart', 'night', 'summer', 'dream', 'blue', 'sky', 'rain', 'dance',
   'forever', 'sweet', 'home', 'fire', 'little', 'star'];
 const shortTitle = (index) => [words[index % 17], words[(index * 7 + 3) % 17], ...(index % 3 ? [words[(index * 5) % 17]] : [])].join(' ');
@@ -66,32 +67,101 @@ const squeeze = (text) => text.normalize('NFKC').replace(/\s+/g, '');
 // A printed page read back: its heading (the words of its first line), its footer (the
 // words in the bottom margin), and its songs column by column, each {number, words}. A song's
 // words are those right of its number's column, from its number's line down to the next number.
+// A section's heading starts at its column's left edge, left of where the numbers end: `items`
+// are the sections' headings ({heading, column, y, yMax}) and the songs, in print order.
 function readPage({width, height, words}) {
   const top = Math.min(...words.map((word) => word.yMin));
   const bottom = height - 40; // in the bottom margin: 14 mm is 40 pt
   const heading = words.filter((word) => word.yMin < top + 3);
   const footer = words.filter((word) => word.yMin >= bottom);
   const body = words.filter((word) => word.yMin >= top + 3 && word.yMin < bottom);
-  const numbers = body.filter((word) => /^\d+$/.test(word.text));
+  const numbers = body.filter((word) => /^\d{6}$/.test(word.text));
   // The columns, each where its numbers end (they are aligned right).
   const columnEnds = [];
   for (const number of numbers) {
     if (!columnEnds.some((end) => Math.abs(end - number.xMax) < 1)) columnEnds.push(number.xMax);
   }
   columnEnds.sort((a, b) => a - b);
-  const columnOf = (word) => columnEnds.findLastIndex((end) => end <= word.xMin + 1);
   const columnEnding = (word) => columnEnds.findIndex((end) => Math.abs(end - word.xMax) < 1);
-  const songs = numbers.map((number) => ({number: number.text, column: columnEnding(number), y: number.yMin, words: []}))
+  const columnStarts = columnEnds.map((end, column) => Math.min(...numbers.filter((word) => columnEnding(word) === column).map((word) => word.xMin)));
+  const columnOf = (word) => columnStarts.findLastIndex((start) => start <= word.xMin + 1);
+  const songs = numbers.map((number) => ({number: number.text, column: columnEnding(number), y: number.yMin, yMax: number.yMax, words: []}))
     .sort((a, b) => a.column - b.column || a.y - b.y);
+  const sectionHeadings = [];
   for (const word of body) {
     if (numbers.includes(word)) continue;
     const column = columnOf(word);
+    if (word.xMin + 1 < columnEnds[column]) {
+      const line = sectionHeadings.find((found) => found.column === column && Math.abs(found.y - word.yMin) < 2);
+      if (line) line.words.push(word);
+      else sectionHeadings.push({column, y: word.yMin, yMax: word.yMax, words: [word]});
+      continue;
+    }
     const owner = songs.findLast((song) => song.column === column && song.y <= word.yMin + 4);
     assert.ok(owner, `"${word.text}" printed before any song of its column`);
     owner.words.push(word);
   }
-  const columnStarts = columnEnds.map((end, column) => Math.min(...numbers.filter((word) => columnEnding(word) === column).map((word) => word.xMin)));
-  return {width, heading: lineOf(heading), footer: lineOf(footer), songs, columnEnds, columnStarts};
+  const items = [...sectionHeadings.map(({column, y, yMax, words: line}) => ({heading: lineOf(line), column, y, yMax})), ...songs]
+    .sort((a, b) => a.column - b.column || a.y - b.y);
+  return {width, heading: lineOf(heading), headingWords: heading, footer: lineOf(footer), songs, items, columnEnds, columnStarts};
+}
+
+// The sections of a printed songbook, page after page: [heading, [title squeezed, ...]].
+function printedSections(pages) {
+  const sections = [];
+  for (const item of pages.flatMap((read) => read.items)) {
+    if ('heading' in item) sections.push([item.heading, []]);
+    else sections.at(-1)[1].push(squeeze(lineOf(item.words)));
+  }
+  return sections;
+}
+
+// One catalogue of titles in every script, each letter in the encoding its catalogues use (the
+// page reads the script from it), and the songbook each prints by title: its headings and, under
+// each, its titles in the script's order. Songs of one letter stand apart in the file, so that
+// no order comes from the file's.
+const scriptLetters = [
+  {letter: 'J', encoding: 'shift_jis', titles: ['夜空ノムコウ', 'さくら', 'サクラ色', 'かもめ', 'がんばれ', 'あいのうた', 'Love Song',
+    '1999', 'わたし', 'ヴィーナス', 'らいおん', '愛唄', 'ゆず', '「ＬＯＶＥマシーン」'], sections: [
+    ['#', ['1999']], ['あ', ['あいのうた', 'ヴィーナス']], ['か', ['かもめ', 'がんばれ']], ['さ', ['さくら', 'サクラ色']],
+    ['や', ['ゆず']], ['ら', ['らいおん']], ['わ', ['わたし']], ['漢字', ['愛唄', '夜空ノムコウ']],
+    ['L', ['Love Song', '「ＬＯＶＥマシーン」']]]},
+  // By strokes: 一 1, 人 十 2, 大 3, 中 月 4, 我 7, 愛 13.
+  {letter: 'C', encoding: 'big5', titles: ['愛', '我愛你', '月亮代表我的心', '中', '人', '大海', '一生 (Live)', 'Super Star', '十',
+    '2002年的第一場雪', '朋友'], sections: [
+    ['一字', ['人', '十', '中', '愛']], ['二字', ['一生 (Live)', '大海', '朋友']], ['三字', ['我愛你']],
+    ['七字', ['2002年的第一場雪', '月亮代表我的心']], ['S', ['Super Star']]]},
+  // By pinyin: ài, dà, rén, zhōng; dàhǎi, nǐhǎo, péngyou.
+  {letter: 'E', encoding: 'gb18030', titles: ['中', '人', '大', '爱', '你好', '朋友', '大海', 'Super Star', '月亮代表我的心'], sections: [
+    ['一字', ['爱', '大', '人', '中']], ['二字', ['大海', '你好', '朋友']], ['七字', ['月亮代表我的心']], ['S', ['Super Star']]]},
+  {letter: 'K', encoding: 'euc-kr', titles: ['하늘', '사랑', '싸움', '가을', '까치', '나비', 'Love', '1996', '애인', '바다', '빠른'], sections: [
+    ['#', ['1996']], ['ㄱ', ['가을', '까치']], ['ㄴ', ['나비']], ['ㅂ', ['바다', '빠른']], ['ㅅ', ['사랑', '싸움']], ['ㅇ', ['애인']],
+    ['ㅎ', ['하늘']], ['L', ['Love']]]},
+  {letter: 'V', encoding: 'utf-8', titles: ['Ước mơ', 'Uống', 'Ai', 'Ăn năn', 'Ánh trăng', 'Âm thầm', 'Đêm đông', 'Dạ khúc', 'Em',
+    'Ê a', 'Ơn', 'Ôi', 'Ong', '123'], sections: [
+    ['#', ['123']], ['A', ['Ai', 'Ánh trăng']], ['Ă', ['Ăn năn']], ['Â', ['Âm thầm']], ['D', ['Dạ khúc']], ['Đ', ['Đêm đông']],
+    ['E', ['Em']], ['Ê', ['Ê a']], ['O', ['Ong']], ['Ô', ['Ôi']], ['Ơ', ['Ơn']], ['U', ['Uống']], ['Ư', ['Ước mơ']]]},
+  {letter: 'S', encoding: 'windows-1252', titles: ['Zorro', 'Ábaco', '99 Luftballons', 'Ñandú', 'Nube', 'Nana', 'abba', '¡Ay, Jalisco!',
+    '¿Quién será?', 'Émile', 'Eagle', 'Ölberg'], sections: [
+    ['#', ['99 Luftballons']], ['A', ['Ábaco', 'abba', '¡Ay, Jalisco!']], ['E', ['Eagle', 'Émile']], ['N', ['Nana', 'Ñandú', 'Nube']],
+    ['O', ['Ölberg']], ['Q', ['¿Quién será?']], ['Z', ['Zorro']]]},
+];
+function scriptsCatalogue() {
+  const records = [];
+  for (const [at, {letter, encoding, titles}] of scriptLetters.entries()) {
+    for (const [song, title] of titles.entries()) records.push({code: codes[letter], index: 1000 * at + song, title: encode(title, encoding)});
+  }
+  while (records.length < editions[0].count) records.push({code: codes.F, index: records.length, title: 'x'});
+  return makeCatalogue(editions[0], records);
+}
+
+// Sections A to Z of one to four songs each, the first one each time of another size.
+function sectionsCatalogue(shift) {
+  const titles = [];
+  for (const [at, letter] of [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'].entries()) {
+    for (let song = 0; song < 1 + ((at + shift) % 4); song += 1) titles.push(`${letter}${words[(at + song) % 17]} ${words[song]}`);
+  }
+  return songbookCatalogue(titles.length, (index) => titles[index]).bytes;
 }
 
 for (const engine of tested) {
@@ -124,13 +194,26 @@ for (const engine of tested) {
       await upload();
     }
 
-    async function printed(format) {
+    async function printed(format, size = {format}) {
       const path = join(folder, `songbook-${engine}-${format}.pdf`);
-      writeFileSync(path, await page.pdf({format, timeout: 0}));
+      writeFileSync(path, await page.pdf({...size, timeout: 0}));
       return path;
     }
 
+    // What the songbook holds: 'title', 'number' or 'shown'.
+    const printBy = (by) => page.select('#songbook-order', by);
+    const clearSearch = () => page.$eval('#search', (search) => {
+      search.value = '';
+      search.dispatchEvent(new Event('input'));
+    });
+
     // First, before any catalogue is chosen.
+    test('the songbook prints by title until another order is chosen', async () => {
+      assert.equal(await page.$eval('#songbook-order', (select) => select.value), 'title');
+      assert.deepEqual(await page.$$eval('#songbook-order option', (options) => options.map((option) => option.textContent)),
+        ['by title', 'by number', 'as shown']);
+    });
+
     test('with no catalogue listed, the page prints as itself', async () => {
       const text = execFileSync('pdftotext', [await printed('A4'), '-']).toString('utf8');
       assert.match(text, /songlist/);
@@ -141,6 +224,7 @@ for (const engine of tested) {
     test('1500 short titles print in columns on half the pages of one column or fewer, A4 and Letter', async () => {
       const {bytes, songs} = songbookCatalogue(1500);
       await chooseFile(bytes, 'short.bin', 'E');
+      await printBy('shown');
       for (const format of ['A4', 'Letter']) {
         const path = await printed(format);
         const pages = pdfWords(path).map(readPage);
@@ -165,6 +249,7 @@ for (const engine of tested) {
     test('a long title wraps under itself and never into the next column', async () => {
       const {bytes, songs} = songbookCatalogue(300);
       await chooseFile(bytes, 'long.bin', 'E');
+      await printBy('shown');
       const pages = pdfWords(await printed('A4')).map(readPage);
       const all = pages.flatMap((read) => read.songs.map((song) => ({...song, read})));
       for (const title of [longTitle, longWord]) {
@@ -194,6 +279,7 @@ for (const engine of tested) {
       for (const {titles, titleOf, columns} of cases) {
         const {bytes, songs} = songbookCatalogue(400, titleOf);
         await chooseFile(bytes, 'columns.bin', 'E');
+        await printBy('shown');
         const pages = pdfWords(await printed('A4')).map(readPage);
         assert.equal(pages[0].columnEnds.length, columns, titles);
         // The gaps printed are those the column count was worked out with, in em of 9 pt: after
@@ -217,6 +303,7 @@ for (const engine of tested) {
     test('the songs Search matches, and only those, are printed', async () => {
       const {bytes, songs} = songbookCatalogue(400);
       await chooseFile(bytes, 'search.bin', 'E');
+      await printBy('shown');
       await page.type('#search', 'river');
       try {
         const wanted = songs.filter(([, title]) => title.includes('river'));
@@ -225,8 +312,80 @@ for (const engine of tested) {
         assert.deepEqual(pages.flatMap((read) => read.songs).map((song) => [song.number, squeeze(lineOf(song.words))]),
           wanted.map(([number, title]) => [number, squeeze(title)]));
       } finally {
-        await page.click('#search', {clickCount: 3});
-        await page.keyboard.press('Backspace');
+        await clearSearch();
+      }
+    });
+
+    // The pages of the songbook printed, read back.
+    const printedPages = async (name, size = {format: 'A4'}) => pdfWords(await printed(name, size)).map(readPage);
+
+    test('each script prints under its own headings, in its own order', async () => {
+      await printBy('title');
+      const bytes = scriptsCatalogue();
+      for (const {letter, encoding, sections} of scriptLetters) {
+        await chooseFile(bytes, 'scripts.bin', letter);
+        assert.match(await page.$eval('#encoding-used', (element) => element.textContent), new RegExp(encoding, 'i'), letter);
+        const pages = await printedPages(`scripts-${letter}`);
+        assert.deepEqual(printedSections(pages), sections.map(([heading, titles]) => [heading, titles.map(squeeze)]), letter);
+      }
+    });
+
+    test('a heading is never the last line of a column or a page: its first song comes with it', async () => {
+      await printBy('title');
+      let headings = 0;
+      let atTop = 0;
+      for (const shift of [0, 1, 2, 3]) {
+        await chooseFile(sectionsCatalogue(shift), 'sections.bin', 'E');
+        for (const height of [120, 127, 134, 141, 148]) {
+          const pages = await printedPages(`sections-${shift}-${height}`, {width: '105mm', height: `${height}mm`});
+          for (const [at, read] of pages.entries()) {
+            for (const [place, item] of read.items.entries()) {
+              if (!('heading' in item)) continue;
+              headings += 1;
+              const next = read.items[place + 1];
+              assert.ok(next && !('heading' in next) && next.column === item.column,
+                `${shift}, ${height} mm, page ${at + 1}: "${item.heading}" ends its column`);
+              if (!read.items.some((other) => other.column === item.column && other.y < item.y)) atTop += 1;
+            }
+          }
+        }
+      }
+      assert.equal(headings, 4 * 5 * 26);
+      // Some headings went to the top of the next column or page with their first song.
+      assert.ok(atTop > 0);
+    });
+
+    test('by number, the songs Search matches in number order, without headings', async () => {
+      const {bytes, songs} = songbookCatalogue(300);
+      await chooseFile(bytes, 'numbers.bin', 'E');
+      await page.type('#search', 'moon');
+      try {
+        await page.click('#songs th:first-child button.sort'); // number ascending
+        await page.click('#songs th:first-child button.sort'); // descending: what is shown is not what prints
+        await printBy('number');
+        const pages = await printedPages('numbers');
+        const wanted = songs.filter(([, title]) => title.includes('moon'));
+        assert.deepEqual(pages.flatMap((read) => read.items).map((item) => item.heading ?? item.number), wanted.map(([number]) => number));
+        assert.equal(pages[0].heading, `numbers.bin · Language E · ${wanted.length} songs`);
+      } finally {
+        await printBy('title');
+        await page.click('#songs th:first-child button.sort'); // back to file order
+        await clearSearch();
+      }
+    });
+
+    test('a file name with line breaks heads every page on one line, over no song', async () => {
+      await printBy('title');
+      const {bytes} = songbookCatalogue(400);
+      await chooseFile(bytes, 'two\nlines\nof name.bin', 'E');
+      const pages = await printedPages('line-breaks');
+      assert.ok(pages.length >= 2);
+      for (const [at, read] of pages.entries()) {
+        // The line breaks show as ␊, which prints as a blank where no font has it.
+        assert.equal(squeeze(read.heading.replaceAll('␊', '')), squeeze('twolinesof name.bin · Language E · 400 songs'), `page ${at + 1}`);
+        const headingBottom = Math.max(...read.headingWords.map((word) => word.yMax));
+        const firstSong = Math.min(...read.items.map((item) => item.y));
+        assert.ok(firstSong > headingBottom, `page ${at + 1}: the first song at ${firstSong} pt, the heading down to ${headingBottom}`);
       }
     });
   });

@@ -1,0 +1,36 @@
+// Title encodings detected in the browsers people read the page in, Chromium and Firefox ESR,
+// with their own decoders (which differ from node's: Windows-1252's bytes 0x80 to 0x9F, Big5
+// HKSCS and EUC-KR's user-defined bytes): real text (real_titles.json) in each encoding it is
+// written in, as letters of 1, 3 and 10 titles, and among 1500 or 500 ASCII titles: the same
+// letters as under node (encoding.test.mjs).
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {engines, launchBrowser} from '../support/browsers.mjs';
+import {accuracyShortfalls, accuracyTable, writableTitles} from './accuracy.mjs';
+import {accuracyScript} from './accuracy_script.mjs';
+import {realTitles} from './real_titles.mjs';
+
+// ENGINES=firefox (or chromium) runs one engine's tests only.
+const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
+
+for (const engine of tested) {
+  describe(`title encodings in ${engine}`, () => {
+    let launched;
+    let page;
+    before(async () => {
+      launched = await launchBrowser(engine);
+      page = await launched.browser.newPage();
+      await page.goto('about:blank');
+      await page.addScriptTag({content: await accuracyScript()});
+    });
+    after(async () => launched?.close());
+
+    test('real text is read right in every encoding it is written in', async () => {
+      const cells = await page.evaluate((titles) => accuracyWork.measureAccuracy(titles, accuracyWork.detectEncoding),
+        writableTitles(realTitles()));
+      console.log(`${engine}:\n${accuracyTable(cells)}`);
+      assert.deepEqual(accuracyShortfalls(cells), []);
+    });
+  });
+}
