@@ -7,22 +7,16 @@ import {listingStatus, readFailure} from '../src/listing_status.js';
 import {editionSongCounts, statusMessage, toolLines} from '../src/status_words.js';
 import {pageLanguages, wordsIn} from '../src/words.js';
 import {codes, editions, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
-import {listingSongs, runNative, scratchFolder} from './support.mjs';
+import {runNative, scratchFolder, toolResult} from './support.mjs';
 
 const folder = scratchFolder();
-const encoder = new TextEncoder();
-const letters = Object.keys(codes);
 
 // The status of `songlist <name> <letter>` on `bytes`, as the model makes it from the tool's
-// own output.
+// own output: without counts for a file the tool does not know.
 function statusOf(bytes, name, letter) {
-  const {status, output} = runNative(bytes, name, letter, folder);
-  const lines = new TextDecoder().decode(output).split(/(?<=\n)/);
-  const last = lines.length > 1 && !/^[ \d]{6} /.test(lines.at(-1)) ? lines.at(-1) : '';
-  const result = {status, head: encoder.encode(lines[0]), tail: encoder.encode(last)};
-  const counts = /songs \(/.test(lines[0])
-    ? letters.map((each) => listingSongs(runNative(bytes, name, each, folder).output).length) : null;
-  return listingStatus(name, letter, result, counts, listingSongs(output).length);
+  const {result, counts, letterCount} = toolResult(bytes, name, letter, folder);
+  const known = /songs \(/.test(new TextDecoder().decode(result.head));
+  return listingStatus(name, letter, result, known ? counts : null, letterCount);
 }
 
 const records = (count, code) => Array.from({length: count}, (_, index) => ({code, index, title: `song ${index}`}));
