@@ -662,9 +662,16 @@ for (const engine of tested) {
       await page.setViewport({width: 400, height: 800});
       try {
         const longTitle = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
-        await page.waitForSelector(longTitle);
-        const cell = () => page.$eval(longTitle, (td) =>
-          ({cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent}));
+        // The title's cell as a person sees it once it is drawn and laid out (for a moment after
+        // the window resizes or the rows are drawn anew, it may have no box yet).
+        const cell = async () => (await page.waitForFunction((selector) => {
+          const td = document.querySelector(selector);
+          if (!td?.checkVisibility()) return false;
+          return {cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent};
+        }, {}, longTitle)).jsonValue();
+        // The rows of the file chosen are drawn in the frame after its status shows.
+        await page.waitForFunction((selector, text) => document.querySelector(selector)?.textContent === text,
+          {}, longTitle, long);
         const before = await cell();
         assert.equal(before.cut, true);
         assert.equal(before.text, long);
@@ -676,19 +683,28 @@ for (const engine of tested) {
           });
           await page.mouse.click(box.x, box.y);
         };
+        // The table draws the rows of a scroll in the next frame, and a row shown whole or cut
+        // again in the frame after the click: each is waited for, as a person would see it.
+        const cutIs = (cut) => page.waitForFunction((selector, wanted) => {
+          const td = document.querySelector(selector);
+          return td?.checkVisibility() && (td.scrollWidth > td.clientWidth + 1) === wanted;
+        }, {}, longTitle, cut);
+        const nextFrames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         await page.$eval('#scroller', (scroller) => scroller.scrollIntoView());
+        await nextFrames();
         await tap();
+        await cutIs(false);
         const whole = await cell();
-        assert.equal(whole.cut, false);
         assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
         // It stays whole when the rows are drawn again; another click cuts it again.
         await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 2000; });
         await page.waitForFunction((selector) => !document.querySelector(selector), {}, longTitle);
         await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 0; });
         await page.waitForSelector(longTitle);
+        await nextFrames();
         assert.equal((await cell()).cut, false);
         await tap();
-        assert.equal((await cell()).cut, true);
+        await cutIs(true);
       } finally {
         await page.setViewport({width: 1100, height: 900});
       }
