@@ -993,6 +993,8 @@ for (const engine of tested) {
       assert.deepEqual(await axeViolations(), []);
       await page.click('#songs thead button::-p-text(Title)');
       await page.click('#songs thead button::-p-text(Title)');
+      // The picture in the README: every letter with the script of its titles.
+      await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
       if (engine === 'chromium') await page.screenshot({path: join(webBuild, 'page.png')});
       assert.deepEqual(problems.filter((problem) => !/probe|injected|Content.Security.Policy|Content-Security-Policy/i.test(problem)), []);
     });
