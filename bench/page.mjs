@@ -62,13 +62,14 @@ function armTimer(target, start, done) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const row = (what, values) => `| ${what} | ${median(values).toFixed(1)} | ${Math.max(...values).toFixed(1)} |`;
-const listed = () => document.querySelector('[role="status"]').textContent.startsWith('30926') &&
+// The tool's own lines (under the status in sentences) name the catalogue listed.
+const listed = () => document.querySelector('#tool-output').textContent.startsWith('30926') &&
   document.querySelectorAll('#songs tbody tr.song').length > 0;
 
 // Chooses the largest catalogue; returns the time to its rows on screen and the page's measures.
 async function chooseLargest() {
   await page.click('#demo'); // another catalogue in between, so that each choice lists anew
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent.startsWith('30534'));
+  await page.waitForFunction(() => document.querySelector('#tool-output').textContent.startsWith('30534'));
   await armTimer('html', 'change', listed);
   await (await page.$('input[type="file"]')).uploadFile(file);
   const took = await page.evaluate(() => window.benchResult);
@@ -104,6 +105,9 @@ for (let run = 0; run < runs + 1; run += 1) {
 
 await page.goto(pageUrl);
 await page.waitForSelector('html[data-ready]');
+// The letters can be picked once a catalogue is open.
+await page.click('#demo');
+await page.waitForFunction(() => document.querySelector('#tool-output').textContent.startsWith('30534'));
 await page.click('input[name="language"][value="E"]');
 const opened = [];
 const steps = {};
@@ -135,14 +139,14 @@ for (let run = 0; run < runs + 1; run += 1) {
 // A letter switch: the catalogue of every letter open, a click on another letter; no search.
 await page.$eval('#search', (search) => { search.value = ''; search.dispatchEvent(new Event('input')); });
 await (await page.$('input[type="file"]')).uploadFile(mixedFile);
-await page.waitForFunction(() => document.querySelector('[role="status"]').textContent.startsWith('30926 songs (E)'));
+await page.waitForFunction(() => document.querySelector('#tool-output').textContent.startsWith('30926 songs (E)'));
 await pageSteps(); // the steps left for after the paint
 const switches = [];
 const switchSteps = {};
 const switchLetters = ['J', 'K', 'C', 'E'];
 for (let run = 0; run < runs + 1; run += 1) {
   const letter = switchLetters[run % switchLetters.length];
-  await armTimer('html', 'click', `() => document.querySelector('[role="status"]').textContent.startsWith('30926 songs (${letter})')`);
+  await armTimer('html', 'click', `() => document.querySelector('#tool-output').textContent.startsWith('30926 songs (${letter})')`);
   await page.click(`input[name="language"][value="${letter}"]`);
   const took = await page.evaluate(() => window.benchResult);
   const measured = await pageSteps();

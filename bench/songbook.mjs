@@ -55,10 +55,14 @@ for (const engine of tested) {
     await page.setViewport({width: 1100, height: 900});
     await page.goto(pathToFileURL(pagePath).href);
     await page.waitForSelector('html[data-ready]');
+    // The letters can be picked once a catalogue is open.
+    await page.click('#demo');
+    await page.waitForSelector('#songs tbody tr.song');
     await page.click('input[name="language"][value="E"]');
     const open = async (path, count) => {
       await (await page.$('input[type="file"]')).uploadFile(path);
-      await page.waitForFunction((wanted) => document.querySelector('#matches')?.textContent.startsWith(`${wanted} of`), {}, count);
+      await page.waitForFunction((wanted) => document.querySelector('#matches')?.textContent.startsWith(`${wanted} of`), {},
+        count.toLocaleString('en'));
     };
     await open(short, 1500);
     const a4 = pagesOf(await page.pdf({format: 'A4', timeout: 0}));

@@ -18,10 +18,11 @@ function csvField(text) {
 }
 
 // The CSV text of the songs at the indexes `order` (every song in file order when it is not
-// given): a byte order mark, so that a spreadsheet reads it as UTF-8; a header row; then
-// number (unpadded) and title; CRLF after each row.
-export function csvText(numbers, titles, order) {
-  const rows = ['\ufeffnumber,title'];
+// given): a byte order mark, so that a spreadsheet reads it as UTF-8; a header row (`header`,
+// the two columns' names in the page's language); then number (unpadded) and title; CRLF
+// after each row.
+export function csvText(numbers, titles, order, header = ['number', 'title']) {
+  const rows = [`\ufeff${header.map(csvField).join(',')}`];
   for (const song of order ?? titles.keys()) {
     rows.push(`${numbers[song]},${csvField(titles[song])}`);
   }

@@ -1,12 +1,12 @@
 // The page's state and its rules, without the DOM: the catalogue shown and its session in the
 // module, the letter listed and how it is chosen, the encoding chosen for each letter (and the
 // other reading offered when two read close), the listing's titles (the first decoded at once,
-// the others later or when something needs them all), and which songs are shown in which
-// order. The view binds events to it and draws what
-// it holds whenever it says what changed.
-import {decodeTitles, judgeEncoding} from './encoding.js';
-import {titleScript} from './listing_script.js';
+// the others later or when something needs them all), the script each letter's titles are
+// written in, and which songs are shown in which order. The view binds events to it and draws
+// what it holds whenever it says what changed.
+import {decodeTitles, detectEncoding, judgeEncoding} from './encoding.js';
 import {listingStatus, readFailure} from './listing_status.js';
+import {songsScript, titleScript} from './script.js';
 import {ShownSongs} from './shown_songs.js';
 import {songbookSections} from './songbook_order.js';
 import {timed} from './timed.js';
@@ -15,12 +15,14 @@ import {timed} from './timed.js';
 // the rows on screen and more. The others are decoded in a task of their own, after it.
 export const firstTitles = 200;
 
-// The letter to list a catalogue for: the one the user picked; before they pick one, the
-// letter with the most songs (the first in table order on a tie), once the catalogue is one
-// the tool knows.
+// The letter to list a catalogue for: the one the user picked; before they pick one, or when
+// the one picked has no songs in this catalogue, the letter with the most songs (the first in
+// table order on a tie), once the catalogue is one the tool knows and has songs.
 export function letterToList({letters, letter, picked, counts}) {
-  if (picked || counts === null) return letter;
-  return letters[counts.indexOf(Math.max(...counts))];
+  if (counts === null) return letter;
+  const most = Math.max(...counts);
+  if (picked && (counts[letters.indexOf(letter)] > 0 || most === 0)) return letter;
+  return letters[counts.indexOf(most)];
 }
 
 // Of the two readings that `judged` (encoding.js's judgeEncoding) found close, the one the
@@ -40,16 +42,19 @@ export class PageModel {
   #afterPaint;
   #onChange;
   #letterPicked = false;
-  #encodingChoices = new Map(); // per letter: an encoding's label, or 'auto'
+  #pickedLetter = null; // the letter the user picked last, even when the catalogue has none of it
+  #encodingChoices = new Map(); // per letter: the label of an encoding chosen by hand
   #positions = null; // where the listing's titles lie in the catalogue, as the core gives them
   #undecoded = null; // decodes the titles not yet decoded, or null
+  #scriptsFound = null; // the catalogue whose scripts are being found, a letter a task
   #lastRead = 0;
 
   // `core`: the module (core.js's loadCore); `afterPaint(step)`: runs `step` once what is drawn
   // now is on screen, in a task of its own; `onChange(change)`: called after each change, once
   // the state is whole, with what changed: 'catalogue' (a read ended: the catalogue named, its
   // status, counts, letter and listing), 'listing' (another letter or encoding: the status and
-  // the listing) or 'songs' (the search or the sort: the songs shown).
+  // the listing), 'songs' (the search or the sort: the songs shown) or 'scripts' (the script
+  // of one more letter is known).
   constructor(core, {afterPaint, onChange}) {
     this.#core = core;
     this.letters = core.letters;
@@ -63,6 +68,12 @@ export class PageModel {
     this.status = null; // listing_status.js
     this.counts = null; // songs of every letter in table order, when the tool knows the catalogue
     this.letter = this.letters[0];
+    // When the letter picked has no songs in the catalogue shown: {wanted, shown}, the letter
+    // picked and the one shown instead; else null.
+    this.fallback = null;
+    // The script of each letter's titles in table order (script.js's codes; null for a letter
+    // without songs), each undefined until it is known: found after the first paint.
+    this.scripts = null;
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
     // the one its titles are read in, otherReading: an encoding that reads them close to as
     // well, or null, songs: {numbers, titles}}); null when there is none.
@@ -88,17 +99,22 @@ export class PageModel {
       return;
     }
     if (read !== this.#lastRead) return;
-    // The new file replaces the one shown, whatever it holds: its memory in the module goes first.
+    // The new file replaces the one shown, whatever it holds: its memory in the module goes first,
+    // and the encodings chosen for the last one's letters.
     this.#closeCatalogue();
+    this.#encodingChoices.clear();
     try {
       const session = timed('open', () => this.#core.open(bytes));
       this.catalogue = {name, size, bytes, session};
       this.named = {name, size};
       // The songs of every letter, counted before any is listed: they choose the letter until
-      // one is picked.
+      // one is picked, and when the one picked has none here.
       this.counts = timed('count', () => (session.counted ? session.counts : null));
-      const {letters, letter, counts} = this;
+      const {letters, counts} = this;
+      const letter = this.#letterPicked ? this.#pickedLetter : this.letter;
       this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts});
+      this.fallback = this.#letterPicked && this.letter !== letter ? {wanted: letter, shown: this.letter} : null;
+      this.scripts = counts && counts.map((count) => (count === 0 ? null : undefined));
       this.#list();
     } catch (error) {
       this.#fail({name, size}, error);
@@ -107,9 +123,12 @@ export class PageModel {
     this.#changed('catalogue');
   }
 
-  // The letter the user picks, the one listed already too: from then on kept for every file.
+  // The letter the user picks, the one listed already too: from then on kept for every file
+  // that has songs of it.
   pickLetter(letter) {
     this.#letterPicked = true;
+    this.#pickedLetter = letter;
+    this.fallback = null;
     if (letter === this.letter) return;
     this.letter = letter;
     if (!this.catalogue) return;
@@ -122,21 +141,22 @@ export class PageModel {
     this.#changed('listing');
   }
 
-  // The encoding chosen by hand (a label, or 'auto'): for now it holds for every letter.
+  // The encoding chosen by hand for the letter shown (a label, or 'auto'): it holds for that
+  // letter only, until another file is opened.
   chooseEncoding(label) {
-    for (const letter of this.letters) this.#encodingChoices.set(letter, label);
+    if (label === 'auto') this.#encodingChoices.delete(this.letter);
+    else this.#encodingChoices.set(this.letter, label);
     if (!this.listing) return;
     this.#decodeListing(this.listing.output);
+    // Read otherwise, its titles may be in another script.
+    if (this.scripts) this.scripts[this.letters.indexOf(this.letter)] &&= undefined;
     this.#changed('listing');
   }
 
-  // The other reading of the letter listed (the listing's `otherReading`) taken for it alone:
-  // the other letters keep theirs.
+  // The other reading of the letter listed (the listing's `otherReading`) taken for it alone,
+  // as an encoding chosen by hand is: the other letters keep theirs.
   readLetterAs(label) {
-    this.#encodingChoices.set(this.letter, label);
-    if (!this.listing) return;
-    this.#decodeListing(this.listing.output);
-    this.#changed('listing');
+    this.chooseEncoding(label);
   }
 
   encodingChoice(letter = this.letter) {
@@ -243,6 +263,24 @@ export class PageModel {
   #closeCatalogue() {
     this.catalogue?.session.close();
     this.catalogue = null;
+    this.scripts = null;
+    this.fallback = null;
+  }
+
+  // Finds the script of a letter whose script is not known yet, the letter shown first: from
+  // its listing; for another, from a listing of its own, which is not kept. Says whether one
+  // was found.
+  #findScript() {
+    const shownAt = this.letters.indexOf(this.listing?.letter);
+    const at = this.scripts?.[shownAt] === undefined ? shownAt : this.scripts?.indexOf(undefined) ?? -1;
+    if (at < 0) return false;
+    const letter = this.letters[at];
+    const {name, bytes, session} = this.catalogue;
+    const songs = letter === this.listing?.letter ? this.#positions : session.list(name, letter).songs;
+    const choice = this.encodingChoice(letter);
+    const encoding = choice === 'auto' ? detectEncoding(bytes, songs) : choice;
+    this.scripts[at] = songsScript(bytes, songs, encoding);
+    return true;
   }
 
   #dropListing() {
@@ -264,5 +302,36 @@ export class PageModel {
     });
     whileShown(() => this.#decodeEveryTitle());
     whileShown(() => timed('search texts', () => this.shown.prepareSearch()));
+    this.#findScriptsAfterPaint();
+  }
+
+  // Finds the scripts not known yet, after the paint, a letter a task, for as long as the
+  // catalogue is shown and no other file is being read: one such run of tasks at a time.
+  #findScriptsAfterPaint() {
+    const {catalogue} = this;
+    if (this.#scriptsFound === catalogue || !this.scripts?.includes(undefined)) return;
+    this.#scriptsFound = catalogue;
+    const read = this.#lastRead;
+    const next = () => this.#afterPaint(() => {
+      if (this.catalogue !== catalogue || this.#lastRead !== read) {
+        if (this.#scriptsFound === catalogue) this.#scriptsFound = null;
+        return;
+      }
+      let found;
+      try {
+        found = timed('script', () => this.#findScript());
+      } catch {
+        // The module has no memory for another letter's listing: its script stays unsaid.
+        this.scripts[this.scripts.indexOf(undefined)] = null;
+        found = true;
+      }
+      if (!found) {
+        this.#scriptsFound = null;
+        return;
+      }
+      this.#onChange('scripts');
+      next();
+    });
+    next();
   }
 }

@@ -22,6 +22,7 @@ export class SongTable {
     this.songs = null; // {numbers, titles}
     this.order = null; // the indexes of the songs shown, in the order shown; null: every song
     this.rowHeight = 0;
+    this.titleLang = null; // the `lang` of every title, or null for none
     this.wholeSong = -1; // the song whose whole title is shown, wrapped
     // The row (among those shown) that has the keyboard's focus, or would have it when the
     // table has focus: one row is in the focus order at a time, through the scroller.
@@ -43,6 +44,11 @@ export class SongTable {
       requestAnimationFrame(() => { renderQueued = false; this.render(); });
     });
     addEventListener('resize', () => this.render());
+    // A row that gets the focus, however it does, is the one the keys act on.
+    this.body.addEventListener('focusin', (event) => {
+      const row = event.target.closest('tr.song');
+      if (row) this.focusedRow = Number(row.getAttribute('aria-rowindex')) - 2;
+    });
     // A click or tap on a row shows its whole title, wrapped; another click hides it again.
     this.body.addEventListener('click', (event) => {
       const row = event.target.closest('tr.song');
@@ -50,8 +56,9 @@ export class SongTable {
       this.focusedRow = Number(row.getAttribute('aria-rowindex')) - 2;
       this.toggleWhole(Number(row.dataset.song));
     });
-    // From the keyboard: the arrows, Home and End move the focus from row to row, Enter or
-    // Space does what a click does. Keys on the column heads' buttons are theirs.
+    // From the keyboard: the arrows up and down, Home and End move the focus from row to row,
+    // Enter or Space does what a click does, the arrows right and left show the whole title and
+    // cut it again, as in any tree of rows. Keys on the column heads' buttons are theirs.
     scroller.addEventListener('keydown', (event) => {
       if (!this.songs || (event.target !== scroller && !event.target.closest('tr.song'))) return;
       if (event.altKey || event.ctrlKey || event.metaKey) return;
@@ -61,6 +68,9 @@ export class SongTable {
         this.moveFocus(Math.max(0, Math.min(total - 1, moves[event.key])));
       } else if ((event.key === 'Enter' || event.key === ' ') && event.target !== scroller) {
         this.toggleWhole(Number(event.target.closest('tr.song').dataset.song));
+      } else if ((event.key === 'ArrowRight' || event.key === 'ArrowLeft') && event.target !== scroller) {
+        const song = Number(event.target.closest('tr.song').dataset.song);
+        if ((event.key === 'ArrowRight') !== (song === this.wholeSong)) this.toggleWhole(song);
       } else {
         return;
       }
@@ -94,6 +104,15 @@ export class SongTable {
     (row ?? this.scroller).focus({preventScroll: true});
   }
 
+  // Gives every title the `lang` of the language it is written in (null: none), so that the
+  // browser draws its characters in that language's forms.
+  setTitleLang(lang) {
+    if (lang === this.titleLang) return;
+    this.titleLang = lang;
+    this.drawn = null;
+    this.render();
+  }
+
   // Marks the column head `key` as sorted in `direction`, and no other.
   showSort(key, direction) {
     for (const button of this.sortButtons) {
@@ -103,8 +122,10 @@ export class SongTable {
     }
   }
 
-  // Shows `order` (indexes into `songs`, or null for every song in file order) from the top.
-  show(songs, order) {
+  // Shows `order` (indexes into `songs`, or null for every song in file order) from the top,
+  // the titles with the `lang` `titleLang`.
+  show(songs, order, titleLang = this.titleLang) {
+    this.titleLang = titleLang;
     if (songs !== this.songs) this.wholeSong = -1;
     this.focusedRow = -1;
     this.songs = songs;
@@ -120,16 +141,22 @@ export class SongTable {
   }
 
   // The table's row for `song`, at `row` among those shown: its number and its title as shown.
+  // Whether the row shows the whole title, wrapped, it says (aria-expanded).
   songRow(song, row) {
     const tr = document.createElement('tr');
-    tr.className = song === this.wholeSong ? 'song whole' : 'song';
+    const whole = song === this.wholeSong;
+    tr.className = whole ? 'song whole' : 'song';
     tr.dataset.song = String(song);
     tr.setAttribute('aria-rowindex', String(row + 2));
+    // A row of the table (a tree of rows one level deep) that opens to show its whole title.
+    tr.setAttribute('aria-level', '1');
+    tr.setAttribute('aria-expanded', String(whole));
     tr.tabIndex = -1;
     const number = document.createElement('td');
     number.className = 'number';
     number.textContent = String(this.songs.numbers[song]);
     const title = document.createElement('td');
+    if (this.titleLang) title.lang = this.titleLang;
     title.textContent = this.songs.titles[song];
     tr.append(number, title);
     return tr;

@@ -2,8 +2,6 @@
 // letter and the number of songs), then its sections, each under its heading when it has one
 // (A, B, ... or あ, か, ...), each song's number and title, in as many columns as the titles
 // leave room for. The print style in page.css lays it out.
-import {songsText} from './song_count.js';
-import {showControls} from './titles.js';
 import {isWideCharacter} from './wide_characters.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
@@ -49,21 +47,16 @@ function songbookColumns(titles, order, numberWidth) {
   return best;
 }
 
-// The heading of every printed page, on one line whatever the file's name holds: its line
-// breaks and other hidden characters show as the page shows them in titles (␊, <U+2028>).
-export function songbookHeading(catalogueName, letter, count) {
-  return `${showControls(catalogueName)} · Language ${letter} · ${songsText(count)}`;
-}
-
 // Fills `element` with the songbook of `sections` ({heading, songs}: a section's heading, or
 // null for none, and its songs as indexes into `numbers` and `titles`, the titles as shown),
-// replacing what it held. A section's heading is part of its first song's item, which never
-// breaks across columns or pages: a heading never stands alone at the foot of one.
-export function fillSongbook(element, {catalogueName, letter, numbers, titles, sections}) {
+// replacing what it held: under `heading` (an element, worded by the page: the name it holds
+// shows its hidden characters, so that it keeps to one line), each title, and each section's
+// heading, which is of the titles' script, with the `lang` `titleLang` (null: none). A
+// section's heading is part of its first song's item, which never breaks across columns or
+// pages: a heading never stands alone at the foot of one.
+export function fillSongbook(element, {heading, numbers, titles, sections, titleLang}) {
   const order = sections.flatMap((section) => section.songs);
-  const heading = document.createElement('p');
   heading.className = 'songbook-heading';
-  heading.textContent = songbookHeading(catalogueName, letter, order.length);
   const list = document.createElement('ol');
   list.className = 'songbook-songs';
   const widestNumber = order.reduce((widest, song) => Math.max(widest, String(numbers[song]).length), 1);
@@ -81,11 +74,13 @@ export function fillSongbook(element, {catalogueName, letter, numbers, titles, s
       number.textContent = String(numbers[song]);
       const title = document.createElement('span');
       title.className = 'title';
+      if (titleLang) title.lang = titleLang;
       title.textContent = titles[song];
       if (at === 0 && section.heading !== null) {
         // The heading spans the column; the song below it is indented as the others are.
         const sectionHeading = document.createElement('h2');
         sectionHeading.className = 'songbook-section';
+        if (titleLang) sectionHeading.lang = titleLang;
         sectionHeading.textContent = section.heading;
         const firstSong = document.createElement('span');
         firstSong.className = 'song';

@@ -40,32 +40,36 @@ const firefoxPrefs = {
 const chromiumSchemes = {dark: 0, light: 1};
 const firefoxSchemes = {dark: 0, light: 1};
 
-function launchOptions(engine, profile, colorScheme, env) {
+function launchOptions(engine, profile, colorScheme, env, languages) {
   if (colorScheme !== undefined && !(colorScheme in chromiumSchemes)) throw new Error(`no such colour scheme: ${colorScheme}`);
   if (engine === 'chromium') {
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
     if (colorScheme) args.push(`--blink-settings=preferredColorScheme=${chromiumSchemes[colorScheme]}`);
+    // What navigator.languages says (headless Chromium takes it from here, not from --lang).
+    if (languages) args.push(`--accept-lang=${languages.join(',')}`);
     // The sandbox cannot start as root; anyone else keeps it.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     return {browser: 'chrome', executablePath: chromiumPath, headless: true, args, userDataDir: profile, env};
   }
   if (engine === 'firefox') {
     const scheme = colorScheme ? {'layout.css.prefers-color-scheme.content-override': firefoxSchemes[colorScheme]} : {};
+    const preferred = languages ? {'intl.accept_languages': languages.join(', ')} : {};
     return {browser: 'firefox', executablePath: firefoxPath, headless: true, userDataDir: profile, env,
-      extraPrefsFirefox: {...firefoxPrefs, ...scheme}};
+      extraPrefsFirefox: {...firefoxPrefs, ...scheme, ...preferred}};
   }
   throw new Error(`no such engine: ${engine}`);
 }
 
 // Starts `engine` (one of `engines`) with a profile folder of its own, removed by close();
 // `colorScheme` ('dark' or 'light') is the scheme its pages are told the system prefers; `env`,
-// the browser's environment (this process's when it is not given).
-export async function launchBrowser(engine, {colorScheme, env} = {}) {
+// the browser's environment (this process's when it is not given); `languages`, the languages
+// its user prefers, first the most (BCP 47 tags, such as ['ja', 'en']).
+export async function launchBrowser(engine, {colorScheme, env, languages} = {}) {
   const profile = mkdtempSync(join(tmpdir(), `songlist-${engine}-`));
   let browser;
   try {
-    browser = await puppeteer.launch(launchOptions(engine, profile, colorScheme, env));
+    browser = await puppeteer.launch(launchOptions(engine, profile, colorScheme, env, languages));
   } catch (error) {
     rmSync(profile, {recursive: true, force: true});
     throw error;

@@ -14,6 +14,7 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
+import {pageLanguages} from '../src/words.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
 import {pagePath} from '../support/builds.mjs';
@@ -24,6 +25,7 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const folder = scratchFolder();
 const pageUrl = pathToFileURL(pagePath).href;
 const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
+const languageCodes = pageLanguages.map(({code}) => code);
 // The largest catalogue: a count of five digits in a language's label.
 const largestPath = join(folder, 'largest.bin');
 writeFileSync(largestPath, largestCatalogue());
@@ -58,7 +60,7 @@ async function openDemo(page) {
 async function openLargest(page) {
   await page.click('input[name="language"][value="E"]');
   await (await page.$('input[type="file"]')).uploadFile(largestPath);
-  await page.waitForFunction(() => /^30926 songs/.test(document.querySelector('[role="status"]').textContent));
+  await page.waitForFunction(() => /^30926 songs/.test(document.querySelector('#tool-output').textContent));
   await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
 }
 
@@ -110,9 +112,9 @@ function overlaps() {
   return found;
 }
 
-// Each radio whose label does not start on its line, just after it.
+// Each radio on screen whose label does not start on its line, just after it.
 function partedRadios() {
-  return [...document.querySelectorAll('input[type="radio"]')].filter((radio) => {
+  return [...document.querySelectorAll('input[type="radio"]')].filter((radio) => radio.checkVisibility()).filter((radio) => {
     const box = radio.getBoundingClientRect();
     const range = document.createRange();
     range.selectNodeContents(radio.labels[0]);
@@ -173,7 +175,7 @@ for (const engine of tested) {
       test(`the page's monospace text is set in ${family}`, async () => {
         const page = await openPage(browser, {width: 1100, height: 900});
         try {
-          const pageFamily = await page.$eval('#status', (status) => getComputedStyle(status).fontFamily);
+          const pageFamily = await page.$eval('#tool-output', (lines) => getComputedStyle(lines).fontFamily);
         assert.match(pageFamily, /monospace/);
         assert.deepEqual(await page.evaluate(textSize, pageFamily), await page.evaluate(textSize, `"${family}"`));
         } finally {
@@ -182,17 +184,27 @@ for (const engine of tested) {
       });
 
       for (const screen of screens) {
-        test(`on ${screen.name}: nothing overlaps, radios keep to their labels, the first rows show`, async () => {
+        test(`on ${screen.name}: nothing overlaps, radios keep to their labels, the first rows show, in every language`, async () => {
           const page = await openPage(browser, screen.viewport);
           try {
-            // Before and after a catalogue is listed, with five-digit counts in the labels.
-            for (const open of [async () => {}, openDemo, openLargest]) {
+            // Before and after a catalogue is listed, with five-digit counts and the scripts'
+            // names in the labels, in each of the page's languages.
+            const firstScreen = async () => {};
+            for (const open of [firstScreen, openDemo, openLargest]) {
               await open(page);
-              await page.evaluate(() => scrollTo(0, 0));
-              assert.deepEqual(await page.evaluate(overlaps), []);
-              assert.deepEqual(await page.evaluate(partedRadios), []);
-              assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
-                'the page is no wider than the screen');
+              for (const code of languageCodes) {
+                await page.select('#page-language', code);
+                await page.evaluate(() => scrollTo(0, 0));
+                assert.deepEqual(await page.evaluate(overlaps), [], code);
+                assert.deepEqual(await page.evaluate(partedRadios), [], code);
+                assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
+                  `the page is no wider than the screen in ${code}`);
+                if (open === firstScreen) continue;
+                const rows = await page.$$eval('#songs tbody tr.song', (all) => all.map((row) => row.getBoundingClientRect().bottom));
+                assert.ok(rows[screen.firstRows - 1] <= screen.viewport.height,
+                  `${code}: row ${screen.firstRows} ends at ${rows[screen.firstRows - 1]} px of ${screen.viewport.height}`);
+              }
+              await page.select('#page-language', 'en');
             }
             const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
             assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
@@ -213,25 +225,29 @@ for (const engine of tested) {
       }
 
       for (const screen of lowScreens) {
-        test(`on ${screen.name}: a damaged catalogue's two-line status leaves two rows in view`, async () => {
+        test(`on ${screen.name}: a damaged catalogue's status leaves two rows in view, and its two lines of the tool's`, async () => {
           const page = await openPage(browser, screen.viewport);
           try {
-            await page.click('input[name="language"][value="E"]');
+            // Its songs are all of E, the letter it opens on.
             await (await page.$('input[type="file"]')).uploadFile(damagedPath);
-            await page.waitForFunction(() => /damaged at/.test(document.querySelector('[role="status"]').textContent));
+            await page.waitForFunction(() => /damaged at/.test(document.querySelector('#tool-output').textContent));
             await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
             await page.evaluate(() => scrollTo(0, 0));
-            // The status's lines on screen, each a distinct top among its text's boxes.
-            const statusLines = await page.evaluate(() => {
-              const range = document.createRange();
-              range.selectNodeContents(document.querySelector('#status'));
-              return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
-            });
-            assert.equal(statusLines, 2);
             assert.deepEqual(await page.evaluate(overlaps), []);
             const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
             assert.ok(bottoms[1] <= screen.viewport.height,
               `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
+            // Opened, the tool's two lines show under the sentences, over nothing.
+            await page.click('#tool-lines summary');
+            await page.evaluate(() => scrollTo(0, 0));
+            // The tool's lines on screen, each a distinct top among its text's boxes.
+            const toolLines = await page.evaluate(() => {
+              const range = document.createRange();
+              range.selectNodeContents(document.querySelector('#tool-output'));
+              return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+            });
+            assert.equal(toolLines, 2);
+            assert.deepEqual(await page.evaluate(overlaps), []);
           } finally {
             await page.close();
           }
@@ -263,8 +279,9 @@ for (const engine of tested) {
         }
       });
 
-      // The catalogue's file input hidden behind a label styled as a button.
-      test('the file button looks like the other buttons, and shows the focus ring the input has', async (context) => {
+      // The catalogue's file input hidden behind a label styled as a button: on the first
+      // screen the one button in the accent colour, then one like the others.
+      test('the file button looks like a button, and shows the focus ring the input has', async (context) => {
         const browser = await launchBrowser(engine, {colorScheme: scheme});
         try {
           const page = await openPage(browser, {width: 1100, height: 900});
@@ -277,22 +294,24 @@ for (const engine of tested) {
             return {background: style.backgroundColor, color: style.color, border: style.border, radius: style.borderRadius,
               padding: style.padding, font: `${style.fontSize} ${style.fontWeight}`, outline: style.outlineStyle};
           });
-          assert.deepEqual(await look('.file-button'), await look('#demo'));
-          // Reached by the keyboard: the ring on the label, in the accent colour.
-          while (!await page.evaluate(() => document.activeElement.id === 'catalogue')) await page.keyboard.press('Tab');
-          const ring = await page.$eval('.file-button', (element) => ({style: getComputedStyle(element).outlineStyle,
-            colour: getComputedStyle(element).outlineColor,
-            accent: getComputedStyle(document.querySelector('#demo'), null).getPropertyValue('--accent').trim()}));
-          assert.equal(ring.style, 'solid');
-          const accent = await page.evaluate((hex) => {
+          const accentColour = await page.$eval('.file-button', (element) => {
             const probe = document.createElement('span');
-            probe.style.color = hex;
+            probe.style.color = getComputedStyle(element).getPropertyValue('--accent');
             document.body.append(probe);
             const colour = getComputedStyle(probe).color;
             probe.remove();
             return colour;
-          }, ring.accent);
-          assert.equal(ring.colour, accent);
+          });
+          assert.equal((await look('.file-button')).background, accentColour);
+          // Reached by the keyboard: the ring on the label, in the accent colour.
+          while (!await page.evaluate(() => document.activeElement.id === 'catalogue')) await page.keyboard.press('Tab');
+          const ring = await page.$eval('.file-button', (element) => ({style: getComputedStyle(element).outlineStyle,
+            colour: getComputedStyle(element).outlineColor}));
+          assert.equal(ring.style, 'solid');
+          assert.equal(ring.colour, accentColour);
+          // With a catalogue open, it looks like the other buttons.
+          await openDemo(page);
+          assert.deepEqual(await look('.file-button'), await look('#demo'));
         } finally {
           await browser.close();
         }

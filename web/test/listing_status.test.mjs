@@ -6,22 +6,10 @@ import {test} from 'node:test';
 
 import {listingStatus, readFailure} from '../src/listing_status.js';
 import {codes, editions, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
-import {listingSongs, runNative, scratchFolder} from './support.mjs';
+import {scratchFolder, toolResult as toolResultOf} from './support.mjs';
 
 const folder = scratchFolder();
-const encoder = new TextEncoder();
-const letters = Object.keys(codes);
-
-// The tool's output for `bytes` cut into the head (its first line), the listing lines and the
-// tail (a last line that is not a listing line); the songs of every letter.
-function toolResult(bytes, name, letter) {
-  const {status, output} = runNative(bytes, name, letter, folder);
-  const lines = new TextDecoder().decode(output).split(/(?<=\n)/);
-  const last = lines.length > 1 && !/^[ \d]{6} /.test(lines.at(-1)) ? lines.at(-1) : '';
-  const counts = letters.map((each) => listingSongs(runNative(bytes, name, each, folder).output).length);
-  return {result: {status, head: encoder.encode(lines[0]), tail: encoder.encode(last)}, counts,
-    letterCount: listingSongs(output).length};
-}
+const toolResult = (bytes, name, letter) => toolResultOf(bytes, name, letter, folder);
 
 const records = (count, code = codes.E) => Array.from({length: count}, (_, index) => ({code, index, title: `song ${index}`}));
 // Whole catalogues of an edition: `start`, then K songs titled 'x'.

@@ -98,13 +98,20 @@ for (const engine of tested) {
     });
 
     const text = (selector, on = page) => on.$eval(selector, (element) => element.textContent);
+    // The status in sentences, and the tool's own lines beside it.
     const statusText = (on = page) => text('[role="status"]', on);
+    const toolText = (on = page) => text('#tool-output', on);
     const shownRows = (on = page) => on.$$eval('#songs tbody tr.song', (rows) =>
       rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
     const languageLabels = (on = page) => on.$$eval('input[name="language"]', (radios) =>
-      radios.map((radio) => radio.labels[0].textContent));
+      radios.map((radio) => radio.labels[0].textContent.trim()));
+    const letterCounts = (on = page) => on.$$eval('#languages .count', (counts) => counts.map((count) => count.textContent));
     const checkedLetter = (on = page) => on.$eval('input[name="language"]:checked', (radio) => radio.value);
-    const chooseLetter = (letter, on = page) => on.click(`input[name="language"][value="${letter}"]`);
+    // A letter is picked once a catalogue is open: on the first screen there is none to pick.
+    async function chooseLetter(letter, on = page) {
+      if (await on.$eval('body', (body) => body.classList.contains('first-screen'))) await openDemo(on);
+      await on.click(`input[name="language"][value="${letter}"]`);
+    }
 
     // Opens a catalogue made in the test through the file input, as a person would choose it.
     async function chooseFile(bytes, name, on = page) {
@@ -178,17 +185,24 @@ for (const engine of tested) {
     const spreadsheetCells = (bytes) => (sofficeMissing ? null : csvCells(readWithLibreOffice({'saved.xlsx': bytes})['saved.xlsx']));
     const cellsOf = (rows) => [[{text: 'Number'}, {text: 'Title'}], ...rows.map(([number, title]) => [{number: Number(number)}, {text: title}])];
 
-    test('the empty page is accessible, its encodings are the one list', async () => {
+    test('the first screen says what the page is for, and holds only what opens a catalogue', async () => {
       assert.deepEqual(await axeViolations(), []);
+      const visible = (selector) => page.$eval(selector, (element) => element.checkVisibility());
+      for (const shown of ['label[for="catalogue"]', '#demo', '#drop-zone h2', '#page-language']) {
+        assert.equal(await visible(shown), true, shown);
+      }
+      assert.equal(await text('#drop-zone h2'), 'Open a song catalogue');
+      assert.match(await text('.masthead p'), /never leaves your device/);
+      // What needs a catalogue waits for one.
+      for (const hidden of ['#languages', '#encoding', '#search', '#download-listing', '#status', '#listing']) {
+        assert.equal(await visible(hidden), false, hidden);
+      }
       assert.equal(await statusText(), '');
       assert.deepEqual(await page.$$eval('input[name="language"]', (radios) => radios.map((radio) => radio.value)), letters);
       const options = await page.$$eval('#encoding option', (all) => all.map((option) => [option.value, option.textContent]));
       assert.deepEqual(options, [['auto', 'auto'], ...encodings.map(({label, name}) => [label, name])]);
       assert.deepEqual(await listingState(), nothingListed);
-      // Search and sort before any catalogue is shown wait for one.
-      await page.type('#search', 'zz');
       assert.deepEqual(problems, []);
-      await setSearch('');
     });
 
     test('before a letter is picked, each catalogue opens on its letter with the most songs', async () => {
@@ -197,16 +211,21 @@ for (const engine of tested) {
         // Japanese titles, J the largest letter; Korean, K the largest.
         await chooseFile(encodingsCatalogue(codes.J), 'japanese.bin', fresh);
         assert.equal(await checkedLetter(fresh), 'J');
-        assert.match(await statusText(fresh), /^30534 songs \(J\)/);
+        assert.match(await toolText(fresh), /^30534 songs \(J\)/);
         assert.equal(await text('#encoding-used', fresh), 'Titles read as Shift_JIS.');
         assert.deepEqual((await shownRows(fresh)).slice(0, 3), japanese.map(([, title], index) => [String(400001 + index), title]));
         await chooseFile(encodingsCatalogue(codes.K), 'korean.bin', fresh);
         assert.equal(await checkedLetter(fresh), 'K');
-        // Once the user picks one, even the letter already shown, it is kept for later files.
+        // Once the user picks one, even the letter already shown, it is kept for later files;
+        // one that has no songs of it opens on the letter with the most, and says so.
         await chooseLetter('K', fresh);
         await chooseFile(encodingsCatalogue(codes.J), 'japanese.bin', fresh);
+        assert.equal(await checkedLetter(fresh), 'J');
+        assert.match(await toolText(fresh), /^30534 songs \(J\)/);
+        assert.equal(await text('#letter-fallback', fresh), 'Language K has no songs in this catalogue; showing J, which has the most.');
+        await chooseFile(encodingsCatalogue(codes.K), 'korean.bin', fresh);
         assert.equal(await checkedLetter(fresh), 'K');
-        assert.match(await statusText(fresh), /^30534 songs \(K\)/);
+        assert.equal(await text('#letter-fallback', fresh), '');
         await chooseLetter('C', fresh);
         await chooseFile(encodingsCatalogue(codes.K), 'korean.bin', fresh);
         assert.equal(await checkedLetter(fresh), 'C');
@@ -223,10 +242,10 @@ for (const engine of tested) {
         title: korean.includes(index) ? hex('bbe7b6fbc7d820b1d7b4eb') : `Song ${index}`}));
       await chooseLetter('K');
       await chooseFile(catalogueWith(records, codes.E), 'mostly-ascii.bin');
-      assert.match(await statusText(), /^30534 songs \(K\)/);
+      assert.match(await toolText(), /^30534 songs \(K\)/);
       assert.equal(await text('#encoding-used'), 'Titles read as EUC-KR.');
       await setSearch('그대');
-      assert.equal(await text('#matches'), '6 of 20000 songs match');
+      assert.equal(await text('#matches'), '6 of 20,000 songs match');
       assert.deepEqual(await shownRows(), korean.map((index) => [String(500001 + index), '사랑해 그대']));
       await setSearch('');
     });
@@ -234,14 +253,15 @@ for (const engine of tested) {
     test('the demo catalogue: status, counts and rows for several letters', async () => {
       await chooseLetter('C');
       await openDemo();
-      const labels = await languageLabels();
-      assert.deepEqual(labels, letters.map((letter) => `${letter} (${demoSongs(letter).length})`));
+      assert.deepEqual(await letterCounts(), letters.map((letter) => `(${demoSongs(letter).length.toLocaleString('en')})`));
       for (const letter of ['C', 'J', 'K', '5', 'E']) {
         await chooseLetter(letter);
         const native = runNative(demo, 'demo-catalogue.bin', letter, folder);
-        assert.equal(await statusText(), messageLines(native.output));
+        assert.equal(await toolText(), messageLines(native.output));
         const songs = listingSongs(native.output);
-        assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
+        const count = songs.length.toLocaleString('en');
+        assert.equal(await statusText(), `A song catalogue, edition 1, of 30,534 songs. Language ${letter} has ${count} songs.`);
+        assert.equal(await text('#matches'), `${count} of ${count} songs match`);
         const rows = await shownRows();
         assert.ok(rows.length >= 20 && rows.length < 100, `${rows.length} rows on screen`);
         assert.deepEqual(rows, songs.slice(0, rows.length));
@@ -299,7 +319,7 @@ for (const engine of tested) {
       assert.equal(await named(), `Catalogue: songs.bin (${changed.length.toLocaleString('en')} bytes)`);
       await dropFile(first, 'dropped.bin');
       assert.equal(await named(), `Catalogue: dropped.bin (${first.length.toLocaleString('en')} bytes)`);
-      assert.equal(await statusText(), '30534 songs (E), read from 0x0025e0');
+      assert.equal(await toolText(), '30534 songs (E), read from 0x0025e0');
       await openDemo();
       assert.equal(await named(), `Catalogue: demo-catalogue.bin (${demo.length.toLocaleString('en')} bytes)`);
       assert.deepEqual(await inputFiles(), ['', 0]);
@@ -384,19 +404,24 @@ for (const engine of tested) {
       const nativeOnFolder = spawnSync(nativeBinary, ['folder', 'E'], {cwd: folder}).stdout.toString();
       const cases = [
         ['unknown', () => chooseFile(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt'),
-          messageLines(runNative(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt', 'E', folder).output)],
+          messageLines(runNative(Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt', 'E', folder).output),
+          'notes.txt is not a song catalogue that this page knows: its first four bytes are not one of the two song counts (30,534 or 30,926).'],
+        ['too short', () => chooseFile(Uint8Array.of(0, 0, 0x77), 'short.bin'),
+          messageLines(runNative(Uint8Array.of(0, 0, 0x77), 'short.bin', 'E', folder).output),
+          'short.bin holds only 3 bytes: too few for a song catalogue.'],
         ['empty', () => chooseFile(new Uint8Array(0), 'empty.bin'),
-          messageLines(runNative(new Uint8Array(0), 'empty.bin', 'E', folder).output)],
-        ['unreadable', unreadable('The file is gone.'), 'gone.bin cannot be read (The file is gone.)'],
-        ['a directory', directory, nativeOnFolder.replace(/\n$/, '')],
+          messageLines(runNative(new Uint8Array(0), 'empty.bin', 'E', folder).output), 'empty.bin is empty: it is not a song catalogue.'],
+        ['unreadable', unreadable('The file is gone.'), 'gone.bin cannot be read (The file is gone.)', 'gone.bin could not be read.'],
+        ['a directory', directory, nativeOnFolder.replace(/\n$/, ''), 'folder is a folder. Choose the catalogue file itself.'],
       ];
-      assert.equal(cases[3][2], 'folder cannot be read (Is a directory)');
+      assert.equal(cases[4][2], 'folder cannot be read (Is a directory)');
       await chooseLetter('E');
-      for (const [what, open, message] of cases) {
+      for (const [what, open, message, sentence] of cases) {
         await openDemo();
         assert.equal((await listingState()).listed, true);
         await open();
-        assert.equal(await statusText(), message, what);
+        assert.equal(await toolText(), message, what);
+        assert.equal(await statusText(), sentence, what);
         assert.deepEqual(await listingState(), nothingListed, what);
         // Another letter lists nothing more.
         await chooseLetter('J');
@@ -413,7 +438,7 @@ for (const engine of tested) {
         await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
         for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', {type, x: 300, y: 300, data});
         await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-        assert.equal(await statusText(), 'folder cannot be read (Is a directory)');
+        assert.equal(await toolText(), 'folder cannot be read (Is a directory)');
         assert.equal(await text('#shown-catalogue'), 'Catalogue: folder');
         await session.detach();
       });
@@ -430,7 +455,7 @@ for (const engine of tested) {
         for (const query of queries) {
           await setSearch(query);
           const wanted = matchingSongs(texts, query).map((song) => songs[song]);
-          assert.equal(await text('#matches'), `${wanted.length} of ${songs.length} songs match`, query);
+          assert.equal(await text('#matches'), `${wanted.length.toLocaleString('en')} of ${songs.length.toLocaleString('en')} songs match`, query);
           const rows = await shownRows();
           assert.deepEqual(rows, wanted.slice(0, rows.length), query);
           assert.equal(rows.length > 0, wanted.length > 0, query);
@@ -442,7 +467,7 @@ for (const engine of tested) {
       const accented = await text('#matches');
       await setSearch('mémoire');
       assert.equal(await text('#matches'), accented);
-      assert.notEqual(accented, `0 of ${demoSongs('F').length} songs match`);
+      assert.notEqual(accented, `0 of ${demoSongs('F').length.toLocaleString('en')} songs match`);
       await setSearch('200012');
       assert.deepEqual(await shownRows(), demoSongs('F').filter(([number]) => number.includes('200012')));
       await setSearch('');
@@ -476,7 +501,7 @@ for (const engine of tested) {
         observer.observe(status, {childList: true, characterData: true, subtree: true});
         document.getElementById('demo').click();
       }), action, typed);
-      assert.equal(await atOnce('search', query), `${wanted.length} of ${songs.length} songs match`);
+      assert.equal(await atOnce('search', query), `${wanted.length.toLocaleString('en')} of ${songs.length.toLocaleString('en')} songs match`);
       await setSearch('');
       // Blob.text() reads UTF-8 without its byte order mark.
       assert.equal(await atOnce('csv'), `number,title\r\n${songs.map((row) => row.join(',')).join('\r\n')}\r\n`);
@@ -553,8 +578,9 @@ for (const engine of tested) {
         [item.querySelector('.number').textContent, item.querySelector('.title').textContent]));
       assert.deepEqual(songbook, shown);
       assert.match(await text('#songbook'), /sorting\.bin/);
-      // While it prints, the title names it, for a browser that prints the title as its header.
-      assert.equal(await page.evaluate(() => document.title), 'sorting.bin · Language E · 3 songs');
+      // While it prints, the title names it, for a browser that prints the title as its header;
+      // the name set apart, so that one written right to left reorders nothing around it.
+      assert.equal(await page.evaluate(() => document.title), '\u2068sorting.bin\u2069 · Language E · 3 songs');
       await page.evaluate(() => dispatchEvent(new Event('afterprint')));
       assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
       assert.match(await page.evaluate(() => document.title), /^songlist: /);
@@ -603,7 +629,7 @@ for (const engine of tested) {
       const lines = execFileSync('pdftotext', ['-layout', pdf, '-'], {maxBuffer: 1 << 26}).toString('utf8')
         .split('\n').map((line) => line.trim()).filter((line) => line !== '');
       const wanted = demoSongs('K').filter(([, title]) => title.includes('바다'));
-      assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length} songs`));
+      assert.match(lines[0], new RegExp(`demo-catalogue\\.bin.*K.*${wanted.length.toLocaleString('en')} songs`));
       assert.ok(!lines.some((line) => /Search|Download|Try the demo|Title encoding/.test(line)), 'no controls are printed');
       const printedNumbers = lines.slice(1).join(' ').match(/\b\d{6}\b/g);
       assert.deepEqual([...new Set(printedNumbers)].sort(), wanted.map(([number]) => number).sort());
@@ -636,9 +662,16 @@ for (const engine of tested) {
       await page.setViewport({width: 400, height: 800});
       try {
         const longTitle = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
-        await page.waitForSelector(longTitle);
-        const cell = () => page.$eval(longTitle, (td) =>
-          ({cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent}));
+        // The title's cell as a person sees it once it is drawn and laid out (for a moment after
+        // the window resizes or the rows are drawn anew, it may have no box yet).
+        const cell = async () => (await page.waitForFunction((selector) => {
+          const td = document.querySelector(selector);
+          if (!td?.checkVisibility()) return false;
+          return {cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent};
+        }, {}, longTitle)).jsonValue();
+        // The rows of the file chosen are drawn in the frame after its status shows.
+        await page.waitForFunction((selector, text) => document.querySelector(selector)?.textContent === text,
+          {}, longTitle, long);
         const before = await cell();
         assert.equal(before.cut, true);
         assert.equal(before.text, long);
@@ -650,19 +683,28 @@ for (const engine of tested) {
           });
           await page.mouse.click(box.x, box.y);
         };
+        // The table draws the rows of a scroll in the next frame, and a row shown whole or cut
+        // again in the frame after the click: each is waited for, as a person would see it.
+        const cutIs = (cut) => page.waitForFunction((selector, wanted) => {
+          const td = document.querySelector(selector);
+          return td?.checkVisibility() && (td.scrollWidth > td.clientWidth + 1) === wanted;
+        }, {}, longTitle, cut);
+        const nextFrames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         await page.$eval('#scroller', (scroller) => scroller.scrollIntoView());
+        await nextFrames();
         await tap();
+        await cutIs(false);
         const whole = await cell();
-        assert.equal(whole.cut, false);
         assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
         // It stays whole when the rows are drawn again; another click cuts it again.
         await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 2000; });
         await page.waitForFunction((selector) => !document.querySelector(selector), {}, longTitle);
         await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 0; });
         await page.waitForSelector(longTitle);
+        await nextFrames();
         assert.equal((await cell()).cut, false);
         await tap();
-        assert.equal((await cell()).cut, true);
+        await cutIs(true);
       } finally {
         await page.setViewport({width: 1100, height: 900});
       }
@@ -677,21 +719,25 @@ for (const engine of tested) {
       const native = runNative(damaged, 'damaged.bin', 'S', folder);
       assert.equal(native.status, 1);
       const expected = `30534 songs (S), read from 0x0025e0\ndamaged.bin damaged at 0x${at.toString(16).padStart(6, '0')}`;
-      assert.equal(await statusText(), expected);
+      assert.equal(await toolText(), expected);
       assert.equal(messageLines(native.output), expected);
       const songs = listingSongs(native.output);
       assert.ok(songs.length > 1000 && songs.length < 2000);
-      assert.equal(await text('#matches'), `${songs.length} of ${songs.length} songs match`);
+      const count = songs.length.toLocaleString('en');
+      assert.equal(await statusText(), `This catalogue is damaged at byte ${at.toLocaleString('en')}. Only the ${count} songs ` +
+        'of language S before the damage are listed, and none after it.');
+      assert.equal(await text('#matches'), `${count} of ${count} songs match`);
       assert.deepEqual(await shownRows(), songs.slice(0, (await shownRows()).length));
       // The counts are those of the records before the damage.
       const counts = Object.fromEntries(letters.map((letter) => [letter,
         listingSongs(runNative(damaged, 'damaged.bin', letter, folder).output).length]));
-      assert.deepEqual(await languageLabels(), letters.map((letter) => `${letter} (${counts[letter]})`));
+      assert.deepEqual(await letterCounts(), letters.map((letter) => `(${counts[letter].toLocaleString('en')})`));
       assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(native.output)));
       // Cut before its records: the summary line, the message, and no song of any letter.
       await chooseFile(demo.subarray(0, 100), 'cut.bin');
-      assert.equal(await statusText(), messageLines(runNative(demo.subarray(0, 100), 'cut.bin', 'S', folder).output));
-      assert.equal(await statusText(), '30534 songs (S), read from 0x0025e0\ncut.bin damaged at 0x0025e0');
+      assert.equal(await toolText(), messageLines(runNative(demo.subarray(0, 100), 'cut.bin', 'S', folder).output));
+      assert.equal(await toolText(), '30534 songs (S), read from 0x0025e0\ncut.bin damaged at 0x0025e0');
+      assert.equal(await statusText(), 'This catalogue is damaged at byte 9,696, before any song of language S: none can be listed.');
       assert.deepEqual(await languageLabels(), letters.map((letter) => `${letter} (0)`));
     });
 
@@ -733,11 +779,11 @@ for (const engine of tested) {
       assert.deepEqual(spreadsheetCells((await saved('#download-xlsx')).bytes) ?? cellsOf(rows), cellsOf(rows));
     });
 
-    test('auto decides per letter; a chosen encoding applies to every letter', async () => {
+    test('auto decides per letter; a chosen encoding applies to its letter until another file', async () => {
       const catalogue = encodingsCatalogue(codes.F);
       await chooseLetter('J');
       await chooseFile(catalogue, 'encodings.bin');
-      assert.equal(await statusText(), '30534 songs (J), read from 0x0025e0');
+      assert.equal(await toolText(), '30534 songs (J), read from 0x0025e0');
       assert.equal(await text('#encoding-used'), 'Titles read as Shift_JIS.');
       assert.deepEqual(await shownRows(), japanese.map(([, title], index) => [String(400001 + index), title]));
       await chooseLetter('C');
@@ -752,16 +798,145 @@ for (const engine of tested) {
       const cells = cellsOf([['700001', 'tab␉here␀nul␍␊end␡']]);
       assert.deepEqual(spreadsheetCells((await saved('#download-xlsx')).bytes) ?? cells, cells);
       assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(runNative(catalogue, 'encodings.bin', 'E', folder).output)));
-      // A chosen encoding is used as it is, for every letter shown after.
+      // A chosen encoding is used as it is, for its letter only, and it says so.
       await chooseLetter('J');
       await page.select('#encoding', 'windows-1252');
       assert.equal((await shownRows())[0][1], '‚³‚<U+00AD>‚ç'); // a soft hyphen, shown
       assert.equal(await text('#encoding-used'), 'Titles read as Windows-1252.');
+      assert.equal(await text('#encoding-scope'), 'For language J only, until you open another file.');
       await chooseLetter('C');
-      assert.equal((await shownRows())[0][1], new TextDecoder('windows-1252').decode(hex(chinese[0][0])));
-      assert.equal(await text('#encoding-used'), 'Titles read as Windows-1252.');
-      await page.select('#encoding', 'auto');
+      assert.deepEqual(await shownRows(), chinese.map(([, title], index) => [String(600001 + index), title]));
       assert.equal(await text('#encoding-used'), 'Titles read as Big5.');
+      assert.equal(await text('#encoding-scope'), '');
+      assert.equal(await page.$eval('#encoding', (select) => select.value), 'auto');
+      await chooseLetter('J');
+      assert.equal(await page.$eval('#encoding', (select) => select.value), 'windows-1252');
+      assert.equal((await shownRows())[0][1], '‚³‚<U+00AD>‚ç');
+      // Another file: every letter is read as auto reads it.
+      await chooseFile(catalogue, 'encodings.bin');
+      assert.equal(await page.$eval('#encoding', (select) => select.value), 'auto');
+      assert.equal(await text('#encoding-used'), 'Titles read as Shift_JIS.');
+      assert.deepEqual(await shownRows(), japanese.map(([, title], index) => [String(400001 + index), title]));
+    });
+
+    test('each letter names the script of its titles, and every title has its lang', async () => {
+      await chooseLetter('J');
+      await chooseFile(encodingsCatalogue(codes.F), 'scripts.bin');
+      // Found after the first paint, a letter at a time, for every letter with songs.
+      await page.waitForFunction(() => [...document.querySelectorAll('#languages label')]
+        .every((label) => label.querySelector('.count').textContent === '(0)' || label.querySelector('.script').textContent !== ''));
+      const scripts = await page.$$eval('#languages .script', (all) => all.map((script) => script.textContent));
+      assert.deepEqual(scripts, ['Chinese (Traditional)', 'Latin script', 'Latin script', 'Japanese', '', '', '', '']);
+      const titleLangs = () => page.$$eval('#songs tbody tr.song td:last-child', (cells) => [...new Set(cells.map((cell) => cell.lang))]);
+      assert.deepEqual(await titleLangs(), ['ja']);
+      // The page's own words keep the page's language.
+      assert.deepEqual(await page.$$eval('#songs thead th, #songs tbody td.number', (cells) => [...new Set(cells.map((cell) => cell.lang))]), ['']);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+      await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+      assert.deepEqual(await page.$$eval('#songbook .title', (titles) => [...new Set(titles.map((title) => title.lang))]), ['ja']);
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      await chooseLetter('C');
+      assert.deepEqual(await titleLangs(), ['zh-Hant']);
+      // Latin letters name no language.
+      await chooseLetter('E');
+      assert.deepEqual(await titleLangs(), ['']);
+    });
+
+    test('a letter or a search without songs says so where the rows would be, with a way back', async () => {
+      await chooseLetter('J');
+      await chooseFile(encodingsCatalogue(codes.F), 'empty-states.bin');
+      const state = () => page.evaluate(() => ({
+        rows: document.getElementById('scroller').checkVisibility(),
+        empty: document.getElementById('empty-state').checkVisibility() ? document.getElementById('empty-message').textContent : null,
+        clear: document.getElementById('clear-search').checkVisibility(),
+      }));
+      assert.deepEqual(await state(), {rows: true, empty: null, clear: false});
+      await chooseLetter('K');
+      assert.deepEqual(await state(), {rows: false, empty: 'Language K has no songs in this catalogue.', clear: false});
+      await chooseLetter('J');
+      await setSearch('nothing like it');
+      assert.deepEqual(await state(), {rows: false, empty: 'No songs match “nothing like it”.', clear: true});
+      await page.click('#clear-search');
+      assert.deepEqual(await state(), {rows: true, empty: null, clear: false});
+      assert.equal(await page.$eval('#search', (search) => search.value), '');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'search');
+      assert.equal((await shownRows()).length, japanese.length);
+      // A query that would hide a part of itself shows it whole.
+      await setSearch('\u202ezz');
+      assert.equal((await state()).empty, 'No songs match “<U+202E>zz”.');
+      await setSearch('');
+      // Shown again after an empty letter, the table draws as many rows as its height holds.
+      await chooseLetter('K');
+      await chooseLetter('F');
+      const rows = (await shownRows()).length;
+      assert.ok(rows >= 20, `${rows} rows drawn`);
+    });
+
+    test('a file\'s name is shown as a title is, wherever it appears', async () => {
+      const name = 'songs\u202egnp.bin';
+      const shown = 'songs<U+202E>gnp.bin';
+      await chooseLetter('E');
+      await chooseFile(catalogueWith([{code: codes.E, index: 0, title: 'named'}]), name);
+      assert.match(await text('#shown-catalogue'), new RegExp(`^Catalogue: ${shown.replace(/[+.]/g, '\\$&')} \\(`));
+      assert.equal(await page.$eval('#catalogue', (input) => input.getAttribute('aria-label')), `Choose a catalogue (open now: ${shown})`);
+      // Set apart from the sentence around it.
+      assert.deepEqual(await page.$$eval('#shown-catalogue bdi', (names) => names.map((bdi) => bdi.textContent)), [shown]);
+      await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+      assert.equal(await text('#songbook .songbook-heading'), `${shown} · Language E · 1 song`);
+      assert.equal(await page.evaluate(() => document.title), `\u2068${shown}\u2069 · Language E · 1 song`);
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      await chooseFile(Uint8Array.of(1, 2, 3, 4, 5), name);
+      assert.match(await statusText(), new RegExp(`^${shown.replace(/[+.]/g, '\\$&')} is not a song catalogue`));
+      assert.deepEqual(await page.$$eval('[role="status"] bdi', (names) => names.map((bdi) => bdi.textContent)), [shown]);
+      // The tool's line keeps the name as the tool writes it.
+      assert.equal(await toolText(), `${name} unknow file`);
+    });
+
+    test('the count Search settles on is announced once, politely', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const songs = demoSongs('E');
+      assert.equal(await page.$eval('#matches-announced', (region) => region.getAttribute('aria-live')), 'polite');
+      // Three keystrokes in a row: the region changes once, to the count of the last.
+      const changes = await page.evaluate(() => new Promise((resolve) => {
+        const region = document.getElementById('matches-announced');
+        const seen = [];
+        new MutationObserver(() => seen.push(region.textContent)).observe(region, {childList: true, characterData: true, subtree: true});
+        const search = document.getElementById('search');
+        for (const query of ['h', 'he', 'hea']) {
+          search.value = query;
+          search.dispatchEvent(new Event('input'));
+        }
+        const wait = () => (seen.length > 0 ? setTimeout(() => resolve(seen), 100) : requestAnimationFrame(wait));
+        wait();
+      }));
+      const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+      const count = matchingSongs(texts, 'hea').length.toLocaleString('en');
+      assert.deepEqual(changes, [`${count} of ${songs.length.toLocaleString('en')} songs match`]);
+      await setSearch('');
+    });
+
+    test('a row says whether its whole title shows, and the table how many rows it has', async () => {
+      await chooseLetter('E');
+      await openDemo();
+      const songs = demoSongs('E');
+      const rowCount = () => page.$eval('#songs', (table) => table.getAttribute('aria-rowcount'));
+      const expanded = () => page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 3).map((row) => row.getAttribute('aria-expanded')));
+      assert.equal(await rowCount(), String(songs.length + 1));
+      assert.deepEqual(await expanded(), ['false', 'false', 'false']);
+      await page.click('#songs tbody tr.song[aria-rowindex="3"]');
+      assert.deepEqual(await expanded(), ['false', 'true', 'false']);
+      // From the keyboard too: the arrow right opens a row, the arrow left closes it.
+      await page.focus('#songs tbody tr.song[aria-rowindex="2"]');
+      await page.keyboard.press('ArrowRight');
+      assert.deepEqual(await expanded(), ['true', 'false', 'false']);
+      await page.keyboard.press('ArrowLeft');
+      assert.deepEqual(await expanded(), ['false', 'false', 'false']);
+      await setSearch('heart');
+      const texts = searchTexts(songs.map(([number]) => Number(number)), songs.map(([, title]) => title));
+      assert.equal(await rowCount(), String(matchingSongs(texts, 'heart').length + 1));
+      assert.deepEqual(await page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 2).map((row) => row.getAttribute('aria-rowindex'))), ['2', '3']);
+      await setSearch('');
     });
 
     test('a file too large for the module\'s memory is reported, and the last listing not kept', async () => {
@@ -779,14 +954,15 @@ for (const engine of tested) {
         const large = new Uint8Array(20 << 20);
         large.set(largestCatalogue());
         await chooseFile(large, 'large.bin', small);
-        assert.equal(await statusText(small), 'large.bin cannot be read (Cannot allocate memory)');
+        assert.equal(await toolText(small), 'large.bin cannot be read (Cannot allocate memory)');
+        assert.equal(await statusText(small), 'There is not enough memory to open large.bin.');
         assert.equal(await small.$eval('#listing', (section) => section.hidden), true);
         // Neither the demo's listing nor the large file is kept to be listed for another letter.
         await chooseLetter('J', small);
-        assert.equal(await statusText(small), 'large.bin cannot be read (Cannot allocate memory)');
+        assert.equal(await toolText(small), 'large.bin cannot be read (Cannot allocate memory)');
         // The module lists again.
         await openDemo(small);
-        assert.match(await statusText(small), /^30534/);
+        assert.match(await toolText(small), /^30534/);
       } finally {
         await small.close();
       }
@@ -817,6 +993,8 @@ for (const engine of tested) {
       assert.deepEqual(await axeViolations(), []);
       await page.click('#songs thead button::-p-text(Title)');
       await page.click('#songs thead button::-p-text(Title)');
+      // The picture in the README: every letter with the script of its titles.
+      await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
       if (engine === 'chromium') await page.screenshot({path: join(webBuild, 'page.png')});
       assert.deepEqual(problems.filter((problem) => !/probe|injected|Content.Security.Policy|Content-Security-Policy/i.test(problem)), []);
     });

@@ -164,12 +164,15 @@ describe('the letter listed', () => {
     for (const [counts, wanted] of cases) {
       assert.equal(letterToList({letters, letter: 'K', picked: false, counts}), wanted, String(counts));
     }
-    // Picked, it stays; a catalogue the tool does not know moves nothing.
-    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: cases[0][0]}), 'K');
+    // Picked, it stays where it has songs, or where no letter has any; a catalogue the tool
+    // does not know moves nothing.
+    assert.equal(letterToList({letters, letter: 'E', picked: true, counts: cases[0][0]}), 'E');
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: cases[0][0]}), 'J');
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: cases[3][0]}), 'K');
     assert.equal(letterToList({letters, letter: 'K', picked: false, counts: null}), 'K');
   });
 
-  test('once picked, even the letter shown already, it is kept for every file after', async () => {
+  test('once picked, even the letter shown already, it is kept for every file after that has it', async () => {
     const core = fakeCore();
     const {model} = modelOver(core);
     const japanese = core.catalogue({songs: {E: ['e'], J: ['j1', 'j2']}});
@@ -184,9 +187,24 @@ describe('the letter listed', () => {
     const listed = core.calls.length;
     model.pickLetter('K');
     assert.equal(core.calls.length, listed, 'the letter shown is not listed again');
+    assert.equal(model.fallback, null);
+    // A file without songs of the letter picked opens on the letter with the most, and says so.
     await model.open('japanese.bin', 1, read(japanese));
+    assert.equal(model.letter, 'J');
+    assert.deepEqual(model.fallback, {wanted: 'K', shown: 'J'});
+    assert.deepEqual(model.listing.songs.titles, ['j1', 'j2']);
+    // The letter picked is still the one wanted, where a file has it.
+    await model.open('korean.bin', 1, read(korean));
     assert.equal(model.letter, 'K');
-    assert.deepEqual(model.listing.songs.titles, []);
+    assert.equal(model.fallback, null);
+    await model.open('japanese.bin', 1, read(japanese));
+    model.pickLetter('J');
+    assert.equal(model.fallback, null);
+    await model.open('korean.bin', 1, read(korean));
+    assert.deepEqual([model.letter, model.fallback], ['K', {wanted: 'J', shown: 'K'}]);
+    // A letter picked that has no songs here is shown empty: the user asked for it.
+    model.pickLetter('C');
+    assert.deepEqual([model.letter, model.fallback, model.listing.songs.titles], ['C', null, []]);
     assert.equal(model.status.kind, 'listed');
   });
 });
@@ -201,7 +219,8 @@ describe('titles decoded', () => {
     assert.equal(titles.length, count);
     assert.equal(titles[firstTitles - 1], `song ${firstTitles - 1}`);
     assert.equal(titles[firstTitles], undefined);
-    assert.equal(pending.length, 2);
+    // The other titles, what Search compares with, and the scripts of the letters.
+    assert.equal(pending.length, 3);
     // A search before the paint's steps have run finds titles past the first rows.
     model.search(`song ${count - 1}`);
     assert.deepEqual(model.shown.order(), [count - 1]);
@@ -226,8 +245,8 @@ describe('titles decoded', () => {
     const first = model.listing;
     model.pickLetter('J');
     // The first listing's steps, when another is shown, do nothing: the new one's titles wait
-    // for its own paint.
-    assert.equal(pending.length, 4);
+    // for its own paint. The letters' scripts are found once for the catalogue.
+    assert.equal(pending.length, 5);
     pending.splice(0, 2).forEach((step) => step());
     assert.equal(first.songs.titles[firstTitles], undefined);
     assert.equal(model.listing.songs.titles[firstTitles], undefined);
@@ -321,21 +340,80 @@ describe('what the model says', () => {
     assert.equal(model.listing, null);
   });
 
-  test('an encoding chosen by hand holds for every letter; auto decides for each', async () => {
+  test('an encoding chosen by hand holds for its letter until another file is opened; auto decides for each', async () => {
     const core = fakeCore();
     const {model} = modelOver(core);
     model.pickLetter('J');
-    await model.open('mixed.bin', 1, read(core.catalogue({songs: {J: [encode('さくら', 'shift_jis')], K: [encode('사랑해', 'euc-kr')]}})));
+    const mixed = core.catalogue({songs: {J: [encode('さくら', 'shift_jis')], K: [encode('사랑해', 'euc-kr')]}});
+    await model.open('mixed.bin', 1, read(mixed));
     assert.deepEqual([model.listing.encoding, model.listing.songs.titles], ['shift_jis', ['さくら']]);
     model.pickLetter('K');
     assert.deepEqual([model.listing.encoding, model.listing.songs.titles], ['euc-kr', ['사랑해']]);
     model.chooseEncoding('windows-1252');
     assert.equal(model.listing.encoding, 'windows-1252');
     model.pickLetter('J');
+    assert.deepEqual([model.listing.encoding, model.listing.songs.titles], ['shift_jis', ['さくら']]);
+    assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)),
+      letters.map((letter) => (letter === 'K' ? 'windows-1252' : 'auto')));
+    model.pickLetter('K');
     assert.equal(model.listing.encoding, 'windows-1252');
-    assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map(() => 'windows-1252'));
     model.chooseEncoding('auto');
-    assert.equal(model.listing.encoding, 'shift_jis');
+    assert.equal(model.listing.encoding, 'euc-kr');
+    model.chooseEncoding('utf-8');
+    // Another file, or the same one again: every letter is read as auto reads it.
+    await model.open('mixed.bin', 1, read(mixed));
+    assert.equal(model.listing.encoding, 'euc-kr');
+    assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map(() => 'auto'));
+  });
+
+  test('each letter\'s script, found after the paint a letter a task, and found again when read otherwise', async () => {
+    const core = fakeCore();
+    const {model, pending, changes, runPending} = modelOver(core);
+    model.pickLetter('E');
+    const bytes = core.catalogue({songs: {C: ['後來', '說散就散'], E: ['Moon River'], J: ['さくら'], K: ['사랑해'],
+      V: ['Diễm Xưa']}});
+    await model.open('scripts.bin', 1, read(bytes));
+    assert.deepEqual(model.scripts, [undefined, undefined, null, undefined, undefined, null, undefined, null]);
+    const listed = core.calls.length;
+    // The first step runs after the paint, with the other titles and the search texts.
+    assert.equal(pending.length, 3);
+    pending.shift()();
+    pending.shift()();
+    pending.shift()();
+    // The letter shown first, from its own listing.
+    assert.deepEqual(model.scripts.slice(0, 2), [undefined, 'latin']);
+    assert.deepEqual(core.calls.slice(listed), []);
+    assert.equal(pending.length, 1, 'the next letter waits for a task of its own');
+    pending.shift()();
+    assert.deepEqual(model.scripts.slice(0, 2), ['zh-Hant', 'latin']);
+    assert.deepEqual(core.calls.slice(listed), ['list C'], 'another letter is listed for its script');
+    runPending();
+    assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'ja', 'ko', null, 'vi', null]);
+    assert.deepEqual(core.calls.slice(listed), ['list C', 'list J', 'list K', 'list V'], 'the letter shown is not listed again');
+    assert.equal(changes.filter((change) => change === 'scripts').length, 5);
+    // Read by hand as another encoding, a letter's script is found again; the others stay.
+    model.pickLetter('J');
+    runPending();
+    model.chooseEncoding('windows-1252');
+    assert.equal(model.scripts[3], undefined);
+    runPending();
+    assert.match(model.listing.songs.titles[0], /^ã/);
+    assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'latin', 'ko', null, 'vi', null]);
+    // While another file is read, the scripts of the one shown are not looked for: its
+    // letters are not listed for them.
+    await model.open('scripts.bin', 1, read(bytes));
+    const slow = slowRead();
+    const slowOpen = model.open('next.bin', 1, slow.read);
+    const calls = core.calls.length;
+    runPending();
+    assert.equal(core.calls.length, calls);
+    assert.ok(model.scripts.includes(undefined));
+    slow.end(core.catalogue({songs: {E: ['Yesterday']}}));
+    await slowOpen;
+    runPending();
+    assert.deepEqual(model.scripts, [null, 'latin', null, null, null, null, null, null]);
+    await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
+    assert.equal(model.scripts, null);
   });
 
   test('a letter that two encodings read close to as well offers the other, for that letter alone', async () => {

@@ -183,10 +183,15 @@ for (const engine of tested) {
     async function chooseFile(bytes, name, letter) {
       const path = join(folder, name);
       writeFileSync(path, bytes);
+      const upload = async () => {
+        await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
+        await (await page.$('input[type="file"]')).uploadFile(path);
+        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      };
+      // The letters can be picked once a catalogue is open.
+      if (await page.$eval('body', (body) => body.classList.contains('first-screen'))) await upload();
       await page.click(`input[name="language"][value="${letter}"]`);
-      await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
-      await (await page.$('input[type="file"]')).uploadFile(path);
-      await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      await upload();
     }
 
     async function printed(format, size = {format}) {
@@ -212,8 +217,8 @@ for (const engine of tested) {
     test('with no catalogue listed, the page prints as itself', async () => {
       const text = execFileSync('pdftotext', [await printed('A4'), '-']).toString('utf8');
       assert.match(text, /songlist/);
+      assert.match(text, /Open a song catalogue/);
       assert.match(text, /Try the demo catalogue/);
-      assert.match(text, /Title encoding/);
     });
 
     test('1500 short titles print in columns on half the pages of one column or fewer, A4 and Letter', async () => {
@@ -229,7 +234,7 @@ for (const engine of tested) {
         assert.ok(pages.slice(0, -1).every((read) => read.columnEnds.length >= 2), `${format}: ${pages.map((read) => read.columnEnds.length)} columns`);
         // Every page headed; in Chromium numbered too.
         for (const [at, read] of pages.entries()) {
-          assert.equal(read.heading, 'short.bin · Language E · 1500 songs', `${format}, page ${at + 1}`);
+          assert.equal(read.heading, 'short.bin · Language E · 1,500 songs', `${format}, page ${at + 1}`);
           if (engine === 'chromium') assert.equal(read.footer, `page ${at + 1} of ${pages.length}`);
         }
         // Every song, in order down each column and across.
@@ -381,6 +386,42 @@ for (const engine of tested) {
         const headingBottom = Math.max(...read.headingWords.map((word) => word.yMax));
         const firstSong = Math.min(...read.items.map((item) => item.y));
         assert.ok(firstSong > headingBottom, `page ${at + 1}: the first song at ${firstSong} pt, the heading down to ${headingBottom}`);
+      }
+    });
+  });
+
+  describe(`the songbook printed in another language in ${engine}`, () => {
+    test('its heading and page numbers are in the page\'s language, its titles in their own', async () => {
+      const browser = await launchBrowser(engine, {languages: ['ja']});
+      try {
+        const page = await browser.browser.newPage();
+        await page.goto(pageUrl);
+        await page.waitForSelector('html[data-ready]');
+        const {bytes} = songbookCatalogue(400, (index) => `夜空ノムコウ ${index}`);
+        const path = join(folder, 'japanese.bin');
+        writeFileSync(path, bytes);
+        await (await page.$('input[type="file"]')).uploadFile(path);
+        await page.waitForSelector('#songs tbody tr.song');
+        await page.click('input[name="language"][value="E"]');
+        await page.waitForFunction(() => document.querySelector('#songs tbody tr.song td:last-child')?.lang === 'ja');
+        const pages = pdfWords(await (async () => {
+          const printedPath = join(folder, `songbook-${engine}-ja.pdf`);
+          writeFileSync(printedPath, await page.pdf({format: 'A4', timeout: 0}));
+          return printedPath;
+        })()).map(readPage);
+        assert.ok(pages.length > 1);
+        for (const [at, read] of pages.entries()) {
+          assert.equal(squeeze(read.heading), squeeze('japanese.bin · 言語 E · 400曲'), `page ${at + 1}`);
+          if (engine === 'chromium') assert.equal(squeeze(read.footer), squeeze(`${at + 1} / ${pages.length} ページ`));
+        }
+        assert.equal(await page.evaluate(() => {
+          dispatchEvent(new Event('beforeprint'));
+          const langs = [...new Set([...document.querySelectorAll('#songbook .title')].map((title) => title.lang))].join();
+          dispatchEvent(new Event('afterprint'));
+          return langs;
+        }), 'ja');
+      } finally {
+        await browser.close();
       }
     });
   });

@@ -1,5 +1,5 @@
 // What the page's tests share besides web/support/: a scratch folder, and the native tool run
-// on bytes, to compare with.
+// on bytes, to compare with, and its output cut as the core cuts it.
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -28,4 +28,19 @@ export function listingSongs(output) {
   const lines = new TextDecoder().decode(output).split('\n');
   return lines.slice(1, -1).filter((line) => /^[ \d]{6} /.test(line))
     .map((line) => [line.slice(0, 6).trim(), line.slice(7)]);
+}
+
+const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
+const encoder = new TextEncoder();
+
+// The tool's output for `bytes` cut as the core gives it: the head (its first line), the
+// listing lines and the tail (a last line that is not a listing line), with the exit status;
+// the songs of every letter, in table order; the songs of `letter`.
+export function toolResult(bytes, name, letter, folder) {
+  const {status, output} = runNative(bytes, name, letter, folder);
+  const lines = new TextDecoder().decode(output).split(/(?<=\n)/);
+  const last = lines.length > 1 && !/^[ \d]{6} /.test(lines.at(-1)) ? lines.at(-1) : '';
+  const counts = letters.map((each) => listingSongs(runNative(bytes, name, each, folder).output).length);
+  return {result: {status, head: encoder.encode(lines[0]), tail: encoder.encode(last)}, counts,
+    letterCount: listingSongs(output).length};
 }

@@ -2,6 +2,9 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {showControls} from '../src/titles.js';
+import {codePointsWith, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
+
+const codePoint = (point) => `<U+${point.toString(16).toUpperCase().padStart(4, '0')}>`;
 
 test('controls, format characters and separators show; other text stays as it is', () => {
   const cases = [
@@ -20,7 +23,51 @@ test('controls, format characters and separators show; other text stays as it is
   for (const [text, shown] of cases) assert.equal(showControls(text), shown, JSON.stringify(text));
 });
 
+test('default-ignorable characters show, but for an emoji\'s own presentation selector', () => {
+  const cases = [
+    ['Love\u034f', 'Love<U+034F>'], // combining grapheme joiner
+    ['a\ufe00b\ufe0e\ufe0f', 'a<U+FE00>b<U+FE0E><U+FE0F>'], // variation selectors after letters
+    ['葛\u{e0100}城', '葛<U+E0100>城'], // an ideographic variation selector
+    ['\u115f\u1160사랑', '<U+115F><U+1160>사랑'], // the Hangul fillers
+    ['\u3164 \uffa0', '<U+3164> <U+FFA0>'],
+    ['\u180b\u17b4\u{1d173}\ufff0\u{e0000}', '<U+180B><U+17B4><U+1D173><U+FFF0><U+E0000>'],
+    ['\ufe0fLove', '<U+FE0F>Love'], // a selector at the start selects nothing
+    ['❤\ufe0f ☺\ufe0e 😀\ufe0f', '❤\ufe0f ☺\ufe0e 😀\ufe0f'], // emoji presentation sequences
+    ['❤\ufe0f\ufe0f', '❤\ufe0f<U+FE0F>'], // a second selector is one too many
+    ['1\ufe0f\u20e3 #\ufe0f\u20e3', '1\ufe0f\u20e3 #\ufe0f\u20e3'], // keycaps
+    ['1\ufe0f 2', '1<U+FE0F> 2'], // a digit and its selector, without the keycap, look like the digit
+    ['😀\ufe00', '😀<U+FE00>'], // only the presentation selectors belong to an emoji
+    ['🏳\ufe0f\u200d🌈', '🏳\ufe0f<U+200D>🌈'],
+  ];
+  for (const [text, shown] of cases) assert.equal(showControls(text), shown, JSON.stringify(text));
+});
+
+test('the characters shown as code points are Unicode\'s whole default-ignorable set', (t) => {
+  const file = 'DerivedCoreProperties.txt';
+  const text = unicodeDataFile(file);
+  if (!text) {
+    t.skip(missingUnicodeData(file));
+    return;
+  }
+  const ignorable = codePointsWith(text, 'Default_Ignorable_Code_Point');
+  assert.ok(ignorable.size > 4000, 'the data names the set');
+  const notShown = [];
+  for (const point of ignorable) {
+    if (showControls(`a${String.fromCodePoint(point)}`) !== `a${codePoint(point)}`) notShown.push(codePoint(point));
+  }
+  assert.deepEqual(notShown, []);
+  // And no other letter, mark or symbol is taken for one of them.
+  const property = /^\p{Default_Ignorable_Code_Point}$/u;
+  const extra = [];
+  for (let point = 0; point <= 0x10ffff; point += 1) {
+    if (point >= 0xd800 && point <= 0xdfff) continue;
+    if (property.test(String.fromCodePoint(point)) !== ignorable.has(point)) extra.push(codePoint(point));
+  }
+  assert.deepEqual(extra, []);
+});
+
 test('two different titles never look the same', () => {
-  const titles = ['Moon River', 'Moon\u200bRiver', 'Moon\u200b River', 'Moon River\ufeff', '\u202eMoon River'];
+  const titles = ['Moon River', 'Moon\u200bRiver', 'Moon\u200b River', 'Moon River\ufeff', '\u202eMoon River',
+    'Love', 'Love\u034f', 'Love\ufe0f', 'Love\u3164', '사랑', '사랑\u115f'];
   assert.equal(new Set(titles.map(showControls)).size, titles.length);
 });

@@ -1,0 +1,92 @@
+// titleScript: the script a letter's titles are written in, as they read, and nothing they do
+// not show.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+import {scriptLang, scripts, titleScript} from '../src/script.js';
+import {showControls} from '../src/titles.js';
+import {languages, makeLetter, randomFrom} from '../support/title_corpus.mjs';
+
+const many = (count, title) => Array.from({length: count}, (_, at) => `${title} ${at}`);
+
+test('each letter is named by what its titles show', () => {
+  const cases = [
+    ['no songs', 'utf-8', [], null],
+    ['English', 'utf-8', ['Moon River', 'Yesterday'], 'latin'],
+    ['Spanish', 'windows-1252', ['Canción del mariachi', 'Bésame mucho'], 'latin'],
+    ['Vietnamese', 'utf-8', ['Diễm Xưa', 'Đêm đông'], 'vi'],
+    ['Vietnamese written as letters and marks', 'utf-8', ['Die\u0302\u0303m Xu\u031ba'], 'vi'],
+    ['Japanese with kana', 'utf-8', ['夜空ノムコウ', '千本桜'], 'ja'],
+    ['half-width katakana', 'utf-8', ['ｶﾗｵｹ'], 'ja'],
+    ['Korean', 'utf-8', ['사랑해', '보고 싶다'], 'ko'],
+    ['Korean in EUC-KR', 'euc-kr', ['사랑해'], 'ko'],
+    ['hanja in EUC-KR', 'euc-kr', ['春香傳'], 'ko'],
+    ['kanji in Shift_JIS', 'shift_jis', ['天城越え', '津軽海峡冬景色'], 'ja'],
+    ['kanji in EUC-JP', 'euc-jp', ['神田川'], 'ja'],
+    ['Big5', 'big5', ['晴天', '月亮代表我的心'], 'zh-Hant'],
+    ['GB18030', 'gb18030', ['晴天', '月亮代表我的心'], 'zh-Hans'],
+    ['UTF-8 Traditional', 'utf-8', ['後來', '說散就散', '晴天'], 'zh-Hant'],
+    ['UTF-8 Simplified', 'utf-8', ['后来', '说散就散', '晴天'], 'zh-Hans'],
+    ['UTF-8 Han of no form', 'utf-8', ['晴天', '月亮代表我的心'], 'zh'],
+    ['UTF-8 Han of both forms', 'utf-8', ['後來', '说散就散'], 'zh'],
+    // What the titles show decides, not the encoding picked by hand.
+    ['ASCII read as Shift_JIS', 'shift_jis', ['Moon River'], 'latin'],
+    ['ASCII read as Big5', 'big5', ['Moon River'], 'latin'],
+    ['kana read as Big5', 'big5', ['さくら', 'ありがとう'], 'ja'],
+    ['Hangul read as GB18030', 'gb18030', ['사랑해'], 'ko'],
+    ['digits only', 'utf-8', ['1999', '2001'], null],
+    ['another alphabet', 'utf-8', ['Катюша', 'Подмосковные вечера', 'Moon River'], null],
+    ['a title shown with its hidden characters', 'utf-8', ['<U+202E>', '<U+3164><U+FE0F>'], null],
+    ['Hangul fillers alone', 'utf-8', ['\u3164', '\uffa0', 'Moon'], 'latin'],
+  ];
+  for (const [name, encoding, titles, script] of cases) assert.equal(titleScript(encoding, titles), script, name);
+});
+
+test('a letter\'s script shows through titles in other scripts, but not a stray title', () => {
+  const cases = [
+    ['Japanese, most titles English', 'utf-8', [...many(6, 'Lemon'), ...many(4, 'さくら')], 'ja'],
+    ['Japanese kanji, a few with kana', 'utf-8', [...many(18, '千本桜'), ...many(2, '夜空ノムコウ')], 'ja'],
+    ['Chinese with one title of kana', 'utf-8', [...many(20, '后来'), 'さくら'], 'zh-Hans'],
+    ['Korean with English and hanja', 'utf-8', [...many(5, 'Love'), ...many(3, '사랑'), '春香傳'], 'ko'],
+    ['Vietnamese, half of it English', 'utf-8', [...many(5, 'Hello'), ...many(5, 'Diễm Xưa')], 'vi'],
+    ['English with one Chinese title', 'utf-8', [...many(30, 'Moon River'), '後來'], 'latin'],
+    ['English with one Vietnamese title', 'utf-8', [...many(30, 'Moon River'), 'Diễm Xưa'], 'latin'],
+    ['Traditional with a few Simplified', 'utf-8', [...many(40, '後來的我們'), '后来'], 'zh-Hant'],
+  ];
+  for (const [name, encoding, titles, script] of cases) assert.equal(titleScript(encoding, titles), script, name);
+});
+
+test('a large letter is judged on a sample spread over it', () => {
+  const titles = [...many(20000, 'Moon River'), ...many(10926, '後來')];
+  // Interleaved, as a catalogue holds them; a sample spread over the letter sees both.
+  const mixed = titles.map((_, at) => titles[(at * 7919) % titles.length]);
+  assert.equal(titleScript('utf-8', mixed), 'zh-Hant');
+  assert.equal(titleScript('utf-8', many(30926, 'Moon River')), 'latin');
+});
+
+// Letters made of the song titles of title_corpus.mjs, in every encoding each language is written
+// in: never a wrong script; UTF-8 Chinese letters tell their form when they are not tiny.
+test('letters of every language, in each of its encodings', () => {
+  const expected = {'Chinese (simplified)': 'zh-Hans', 'Chinese (traditional)': 'zh-Hant', Japanese: 'ja',
+    Korean: 'ko', Spanish: 'latin', Vietnamese: 'vi', English: 'latin'};
+  const wrong = [];
+  for (const language of languages) {
+    for (const encoding of language.encodings) {
+      for (const size of [10, 300]) {
+        const random = randomFrom(size + encoding.length * 31 + language.name.length);
+        for (let letter = 0; letter < 50; letter += 1) {
+          const {titles} = makeLetter(language, encoding, size, random);
+          const script = titleScript(encoding, titles.map(showControls));
+          const right = expected[language.name];
+          const untold = encoding === 'utf-8' && size === 10 && script === 'zh' && right.startsWith('zh');
+          if (script !== right && !untold) wrong.push(`${language.name} in ${encoding}, ${size} titles: ${script}`);
+        }
+      }
+    }
+  }
+  assert.deepEqual(wrong, []);
+});
+
+test('a title\'s lang is its letter\'s script, but for Latin letters, which name no language', () => {
+  assert.deepEqual(scripts.map(scriptLang), ['ja', 'zh-Hant', 'zh-Hans', 'zh', 'ko', 'vi', null]);
+  for (const script of scripts.filter((code) => code !== 'latin')) assert.equal(new Intl.Locale(script).toString(), script);
+});
