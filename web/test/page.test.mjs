@@ -15,7 +15,7 @@ import {engines, launchBrowser} from '../support/browsers.mjs';
 import {nativeBinary, nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
 import {csvCells, readWithLibreOffice, sofficeMissing} from './spreadsheet.mjs';
-import {listingSongs, runNative, scratchFolder} from './support.mjs';
+import {lettersScripts, listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();
@@ -662,13 +662,15 @@ for (const engine of tested) {
       await page.setViewport({width: 400, height: 800});
       try {
         const longTitle = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
-        // The title's cell as a person sees it once it is drawn and laid out (for a moment after
-        // the window resizes or the rows are drawn anew, it may have no box yet).
-        const cell = async () => (await page.waitForFunction((selector) => {
+        // The title's cell as a person sees it, once it is drawn and laid out (for a moment after
+        // the window resizes or the rows are drawn anew, it may have no box yet) and, given
+        // `cut`, once it is cut or whole as asked (a click shows it whole in the next frame).
+        const cell = async (cut = null) => (await page.waitForFunction((selector, wanted) => {
           const td = document.querySelector(selector);
           if (!td?.checkVisibility()) return false;
-          return {cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent};
-        }, {}, longTitle)).jsonValue();
+          const seen = {cut: td.scrollWidth > td.clientWidth + 1, height: td.getBoundingClientRect().height, text: td.textContent};
+          return (wanted === null || seen.cut === wanted) && seen;
+        }, {}, longTitle, cut)).jsonValue();
         // The rows of the file chosen are drawn in the frame after its status shows.
         await page.waitForFunction((selector, text) => document.querySelector(selector)?.textContent === text,
           {}, longTitle, long);
@@ -683,18 +685,12 @@ for (const engine of tested) {
           });
           await page.mouse.click(box.x, box.y);
         };
-        // The table draws the rows of a scroll in the next frame, and a row shown whole or cut
-        // again in the frame after the click: each is waited for, as a person would see it.
-        const cutIs = (cut) => page.waitForFunction((selector, wanted) => {
-          const td = document.querySelector(selector);
-          return td?.checkVisibility() && (td.scrollWidth > td.clientWidth + 1) === wanted;
-        }, {}, longTitle, cut);
+        // The table draws the rows of a scroll in the next frame.
         const nextFrames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         await page.$eval('#scroller', (scroller) => scroller.scrollIntoView());
         await nextFrames();
         await tap();
-        await cutIs(false);
-        const whole = await cell();
+        const whole = await cell(false);
         assert.ok(whole.height > 2 * before.height, `${whole.height} after ${before.height}`);
         // It stays whole when the rows are drawn again; another click cuts it again.
         await page.$eval('#scroller', (scroller) => { scroller.scrollTop = 2000; });
@@ -704,7 +700,7 @@ for (const engine of tested) {
         await nextFrames();
         assert.equal((await cell()).cut, false);
         await tap();
-        await cutIs(true);
+        await cell(true);
       } finally {
         await page.setViewport({width: 1100, height: 900});
       }
@@ -993,8 +989,7 @@ for (const engine of tested) {
       assert.deepEqual(await axeViolations(), []);
       await page.click('#songs thead button::-p-text(Title)');
       await page.click('#songs thead button::-p-text(Title)');
-      // The picture in the README: every letter with the script of its titles.
-      await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
+      await lettersScripts(page); // the picture in the README shows every letter's script
       if (engine === 'chromium') await page.screenshot({path: join(webBuild, 'page.png')});
       assert.deepEqual(problems.filter((problem) => !/probe|injected|Content.Security.Policy|Content-Security-Policy/i.test(problem)), []);
     });

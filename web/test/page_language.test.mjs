@@ -13,7 +13,7 @@ import {engines, launchBrowser} from '../support/browsers.mjs';
 import {nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
 import {englishLeft} from './english_left.mjs';
-import {listingSongs, runNative, scratchFolder} from './support.mjs';
+import {lettersScripts, listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 const pageUrl = pathToFileURL(pagePath).href;
@@ -101,8 +101,7 @@ for (const engine of tested) {
           vi.say('statusListed', {edition: 1, total: 30534, letter, count}));
         assert.match(await page.$eval('#matches', (matches) => matches.textContent), /^\d{1,3}\.\d{3} trên \d{1,3}\.\d{3} bài khớp$/);
         // The scripts beside the counts, in the page's language.
-        await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
-        const scripts = await page.$$eval('#languages .script', (all) => all.map((script) => script.textContent));
+        const scripts = await lettersScripts(page);
         const names = Object.values(scriptWords).map((key) => vi.say(key));
         assert.ok(scripts.every((name) => names.includes(name)), String(scripts));
         // Another visit to the page (file://, where storage works) opens in the language chosen.
@@ -136,8 +135,7 @@ for (const engine of tested) {
           await openDemo(page);
           await page.click(`input[name="language"][value="${letter}"]`);
           await page.waitForFunction((wanted) => document.querySelector('#songs tbody tr.song td:last-child').lang === wanted, {}, lang);
-          // Every letter's script found.
-          await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
+          await lettersScripts(page); // every letter's script found
           assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
           assert.equal(await page.$eval('#matches', (matches) => matches.textContent),
             wordsIn(lang).say('searchMatches', (({length}) => ({count: length, total: length}))(

@@ -44,3 +44,10 @@ export function toolResult(bytes, name, letter, folder) {
   return {result: {status, head: encoder.encode(lines[0]), tail: encoder.encode(last)}, counts,
     letterCount: listingSongs(output).length};
 }
+
+// The script each letter names beside its count, once every letter's is found (they are found
+// after the first paint, a letter at a time): for a catalogue with songs in every letter.
+export async function lettersScripts(page) {
+  await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
+  return page.$$eval('#languages .script', (all) => all.map((script) => script.textContent));
+}
