@@ -92,29 +92,34 @@ std::optional<std::size_t> model_walk(std::span<const unsigned char> file,
   return std::nullopt;
 }
 
-// What a run writes, in its three parts, and the songs it lists.
+// What a run writes, in its three parts, and the songs it lists; how it ends, as the page is
+// told: the end's name, the edition's row and where the damage is.
 struct Outcome {
   int status;
   std::string head;
   std::string lines;
   std::string tail;
   std::vector<songlist::support::KeptSong> songs;
+  std::string_view end;
+  int edition_row = songlist::no_edition;
+  std::size_t damage_offset = 0;
 };
 
 // The listing as the catalogue format defines it.
 Outcome model(std::span<const unsigned char> file, char letter, const std::string& path) {
   const auto language = songlist::find_language(letter);
   if (!language) {
-    return {1, std::string("Unknown language ") + letter + '\n', "", "", {}};
+    return {1, std::string("Unknown language ") + letter + '\n', "", "", {}, "unknown_language"};
   }
   const std::optional<ModelEdition> edition = model_edition(file);
   if (!edition) {
-    return {1, path + " unknow file\n", "", "", {}};
+    return {1, path + " unknow file\n", "", "", {}, "unknown_file"};
   }
   std::array<char, 300> line{};
   std::snprintf(line.data(), line.size(), "%d songs (%c), read from 0x%06zx\n", edition->song_count,
                 letter, edition->records_offset);
-  Outcome expected{0, line.data(), "", "", {}};
+  const int row = edition->song_count == songlist::edition_table[0].song_count ? 0 : 1;
+  Outcome expected{0, line.data(), "", "", {}, "listed", row};
   const auto damaged_at = model_walk(file, *edition, [&](std::size_t at) {
     if (file[at + 1] != language->record_code) {
       return;
@@ -131,6 +136,8 @@ Outcome model(std::span<const unsigned char> file, char letter, const std::strin
     std::snprintf(line.data(), line.size(), " damaged at 0x%06zx\n", *damaged_at);
     expected.status = 1;
     expected.tail = path + line.data();
+    expected.end = "damaged";
+    expected.damage_offset = *damaged_at;
   }
   return expected;
 }
@@ -263,10 +270,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   songlist::OutputBuffer tail(tail_sink);
   songlist::support::KeptSongs songs;
   ChunkedSource source(file, plan, shift);
-  const int status = songlist::list_catalogue_from(source, path, letter, {head, lines, tail},
-                                                   stream_buffer, songs);
+  const songlist::RunOutcome outcome = songlist::list_catalogue_from(
+      source, path, letter, {head, lines, tail}, stream_buffer, songs);
+  const int status = outcome.status;
   if (status != expected.status) {
     differs("the page's status", std::to_string(status), std::to_string(expected.status));
+  }
+  const auto end_name = songlist::run_end_names[static_cast<std::size_t>(outcome.end)];
+  if (end_name != expected.end || outcome.edition_row != expected.edition_row ||
+      outcome.damage_offset != expected.damage_offset) {
+    differs("how the page's run ended",
+            std::string(end_name) + " " + std::to_string(outcome.edition_row) + " " +
+                std::to_string(outcome.damage_offset),
+            std::string(expected.end) + " " + std::to_string(expected.edition_row) + " " +
+                std::to_string(expected.damage_offset));
   }
   if (head_sink.text() != expected.head) {
     differs("the page's head", head_sink.text(), expected.head);

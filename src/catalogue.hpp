@@ -41,15 +41,24 @@ inline constexpr std::uint64_t catalogue_size_limit = [] {
   return furthest;
 }();
 
-// The records offset of the first edition with exactly this song count, if any.
-constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_count) {
+// The row of the first edition with exactly this song count, if any.
+constexpr std::optional<std::size_t> find_edition_row(std::int32_t song_count) {
   const auto found = std::find_if(
       edition_table.begin(), edition_table.end(),
       [song_count](const CatalogueEdition& edition) { return edition.song_count == song_count; });
   if (found == edition_table.end()) {
     return std::nullopt;
   }
-  return found->records_offset;
+  return static_cast<std::size_t>(found - edition_table.begin());
+}
+
+// The records offset of the first edition with exactly this song count, if any.
+constexpr std::optional<std::int32_t> find_records_offset(std::int32_t song_count) {
+  const std::optional<std::size_t> row = find_edition_row(song_count);
+  if (!row) {
+    return std::nullopt;
+  }
+  return edition_table[*row].records_offset;
 }
 
 // The signed big-endian count in the first four bytes; none when the file holds fewer (or a

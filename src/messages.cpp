@@ -11,11 +11,12 @@
 namespace songlist {
 namespace {
 
-int report_with_reason(OutputBuffer& out, std::string_view path, std::string_view what, int error) {
+int report_with_reason(OutputBuffer& out, std::string_view path, std::string_view what,
+                       std::string_view reason) {
   out.write(path);
   out.write(what);
   out.write(" (");
-  out.write(std::strerror(error));
+  out.write(reason);
   out.write(")\n");
   return failure_status;
 }
@@ -52,11 +53,15 @@ int report_unknown_language(OutputBuffer& out, char letter) {
 }
 
 int report_open_failure(OutputBuffer& out, std::string_view path, int error) {
-  return report_with_reason(out, path, " cannot be opened", error);
+  return report_with_reason(out, path, " cannot be opened", std::strerror(error));
 }
 
 int report_read_failure(OutputBuffer& out, std::string_view path, int error) {
-  return report_with_reason(out, path, " cannot be read", error);
+  return report_read_failure(out, path, std::strerror(error));
+}
+
+int report_read_failure(OutputBuffer& out, std::string_view path, std::string_view reason) {
+  return report_with_reason(out, path, " cannot be read", reason);
 }
 
 int report_catalogue_is_standard_output(ByteSink& errors, std::string_view path) {

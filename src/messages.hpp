@@ -33,6 +33,9 @@ int report_open_failure(OutputBuffer& out, std::string_view path, int error);
 // A catalogue that is open but cannot be read, or asked what file it is, with the system's reason.
 int report_read_failure(OutputBuffer& out, std::string_view path, int error);
 
+// The same, with the reason in words of its own: what a browser says of a file it cannot read.
+int report_read_failure(OutputBuffer& out, std::string_view path, std::string_view reason);
+
 // A catalogue that is also standard output, so that listing it would read back its own lines or
 // write over records not yet read. Written to `errors`, standard error, in one write unless the
 // path is longer than any Linux opens: the one message that cannot go to standard output, which

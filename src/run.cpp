@@ -21,14 +21,34 @@ std::string_view program_name(std::span<const char* const> args) {
   return args[0];
 }
 
-// The status of a run once all it wrote is handed over: a failure when any of it did not
-// arrive, since a listing that did not arrive whole is no success.
-int handed_over(int status, const RunOutput& out) {
+// Whether all a run wrote is handed over: a listing that did not arrive whole is no success.
+bool handed_over(const RunOutput& out) {
   bool delivered = true;
   for (OutputBuffer* buffer : {&out.head, &out.lines, &out.tail}) {
     delivered = buffer->flush() && delivered;
   }
-  return delivered ? status : failure_status;
+  return delivered;
+}
+
+RunOutcome handed_over(const RunOutcome& outcome, const RunOutput& out) {
+  if (handed_over(out)) {
+    return outcome;
+  }
+  return {RunEnd::output_failed, failure_status, outcome.edition_row};
+}
+
+RunOutcome walk_outcome(const WalkResult& walked, int edition_row, int status, int read_error) {
+  switch (walked.end) {
+    case WalkEnd::complete:
+      return {RunEnd::listed, status, edition_row};
+    case WalkEnd::damaged:
+      return {RunEnd::damaged, status, edition_row, walked.record_offset};
+    case WalkEnd::read_failed:
+      return {RunEnd::cannot_read, status, edition_row, 0, read_error};
+    case WalkEnd::stopped:
+      break;
+  }
+  return {RunEnd::output_failed, status, edition_row};
 }
 
 int run_sequence(std::span<const char* const> args, const RunOutput& out, int output_fd,
@@ -58,34 +78,39 @@ int run_sequence(std::span<const char* const> args, const RunOutput& out, int ou
   }
   FileSource source(opened.file.get());
   CatalogueStream stream(source, stream_buffer);
-  return list_catalogue(path, *language, stream, out);
+  return list_catalogue(path, *language, stream, out).status;
 }
 
 }  // namespace
 
-int list_catalogue(std::string_view path, const LanguageEntry& language, CatalogueStream& stream,
-                   const RunOutput& out, SongSink* songs) {
+RunOutcome list_catalogue(std::string_view path, const LanguageEntry& language,
+                          CatalogueStream& stream, const RunOutput& out, SongSink* songs) {
   const std::optional<CatalogueEdition> edition = identify_catalogue(stream);
   if (!edition) {
-    return report_unidentified(out.head, path, stream.error());
+    const int read_error = stream.error();
+    return {read_error != 0 ? RunEnd::cannot_read : RunEnd::unknown_file,
+            report_unidentified(out.head, path, read_error), no_edition, 0, read_error};
   }
   write_summary_line(out.head, *edition, language.letter);
   const WalkResult walked = list_songs(stream, *edition, language, out.lines, songs);
-  return report_walk_end(out.tail, path, walked, stream.error());
+  const int read_error = stream.error();
+  return walk_outcome(walked, static_cast<int>(*find_edition_row(edition->song_count)),
+                      report_walk_end(out.tail, path, walked, read_error), read_error);
 }
 
 int run(std::span<const char* const> args, OutputBuffer& out, int output_fd, ByteSink& errors,
         CatalogueStream::Buffer& stream_buffer) {
   const RunOutput all_in_one{out, out, out};
-  return handed_over(run_sequence(args, all_in_one, output_fd, errors, stream_buffer), all_in_one);
+  const int status = run_sequence(args, all_in_one, output_fd, errors, stream_buffer);
+  return handed_over(all_in_one) ? status : failure_status;
 }
 
-int list_catalogue_from(ByteSource& source, std::string_view path, char letter,
-                        const RunOutput& out, CatalogueStream::Buffer& stream_buffer,
-                        SongSink& songs) {
+RunOutcome list_catalogue_from(ByteSource& source, std::string_view path, char letter,
+                               const RunOutput& out, CatalogueStream::Buffer& stream_buffer,
+                               SongSink& songs) {
   const std::optional<LanguageEntry> language = find_language(letter);
   if (!language) {
-    return handed_over(report_unknown_language(out.head, letter), out);
+    return handed_over({RunEnd::unknown_language, report_unknown_language(out.head, letter)}, out);
   }
   CatalogueStream stream(source, stream_buffer);
   return handed_over(list_catalogue(path, *language, stream, out, &songs), out);

@@ -117,7 +117,8 @@ TEST(FileSource, AReadThatFailsMidCatalogueIsReportedAfterTheWholeRecords) {
   testing::StreamWithOwnBuffer stream(source);
   TestSink sink;
   OutputBuffer out(sink);
-  EXPECT_EQ(list_catalogue("c.bin", *find_language('K'), stream, RunOutput{out, out, out}), 1);
+  EXPECT_EQ(list_catalogue("c.bin", *find_language('K'), stream, RunOutput{out, out, out}).status,
+            1);
   ASSERT_TRUE(out.flush());
 
   std::vector<testing::Song> whole;

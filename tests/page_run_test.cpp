@@ -29,6 +29,7 @@ using testing::TempFile;
 using testing::TestSink;
 
 struct PageRun {
+  RunOutcome outcome;
   int status;
   std::string head;
   std::string lines;
@@ -53,9 +54,10 @@ PageRun run_in_memory(ByteSource& source, const std::string& path, char letter,
   OutputBuffer lines(lines_sink);
   OutputBuffer tail(tail_sink);
   KeptSongs songs(failures.refuse_from);
-  const int status =
+  const RunOutcome outcome =
       list_catalogue_from(source, path, letter, {head, lines, tail}, *stream_buffer, songs);
-  return {status, head_sink.text(), lines_sink.text(), tail_sink.text(), songs.songs()};
+  return {outcome,           outcome.status,   head_sink.text(),
+          lines_sink.text(), tail_sink.text(), songs.songs()};
 }
 
 // The lines of the songs kept, made from the catalogue's bytes where the songs say.
@@ -72,7 +74,8 @@ std::string lines_of(const std::vector<support::KeptSong>& songs, const std::str
 // For every letter, and arguments whose first byte is in no row: whole, damaged, cut and unknown
 // catalogues give what the tool gives for a file of the same bytes. The head is one line (the
 // summary line, or the message when nothing is listed), the lines are those of the songs kept,
-// the tail the message after them or nothing.
+// the tail the message after them or nothing. How the run ended says what the message says: the
+// edition it names, where it finds damage.
 TEST(PageRun, WritesWhatTheToolWritesForAFileOfTheSameBytes) {
   const auto first_songs = testing::songs_of_every_language(edition_table[0]);
   const std::string first = testing::build_catalogue(edition_table[0], first_songs).bytes();
@@ -90,24 +93,36 @@ TEST(PageRun, WritesWhatTheToolWritesForAFileOfTheSameBytes) {
     song_100 += SongRecord::header_size + first_songs[song].title.size();
   }
   damaged[song_100] = '\x00';
-  const std::string catalogues[] = {first,
-                                    second,
-                                    damaged_at_first,
-                                    damaged,
-                                    first.substr(0, first.size() - 2),
-                                    first.substr(0, records_offset),
-                                    first.substr(0, 100),
-                                    "\x00\x00\x78\xCF"s + second.substr(4),
-                                    first.substr(0, 3),
-                                    ""};
+  const std::size_t last_record =
+      first.size() - SongRecord::header_size - first_songs.back().title.size();
+  struct Catalogue {
+    std::string bytes;
+    RunEnd end;
+    int edition_row;
+    std::uint64_t damage_offset;
+  };
+  const Catalogue catalogues[] = {
+      {first, RunEnd::listed, 0, 0},
+      {second, RunEnd::listed, 1, 0},
+      {damaged_at_first, RunEnd::damaged, 0, records_offset},
+      {damaged, RunEnd::damaged, 0, song_100},
+      {first.substr(0, first.size() - 2), RunEnd::damaged, 0, last_record},
+      {first.substr(0, records_offset), RunEnd::damaged, 0, records_offset},
+      {first.substr(0, 100), RunEnd::damaged, 0, records_offset},
+      {"\x00\x00\x78\xCF"s + second.substr(4), RunEnd::unknown_file, no_edition, 0},
+      {first.substr(0, 3), RunEnd::unknown_file, no_edition, 0},
+      {"", RunEnd::unknown_file, no_edition, 0}};
   std::vector<std::string> letters;
   for (const LanguageEntry& language : language_table) {
     letters.emplace_back(1, language.letter);
   }
+  const std::size_t known_letters = letters.size();
   letters.insert(letters.end(), {"c", "", "\xff"});
-  for (const std::string& bytes : catalogues) {
+  for (const Catalogue& catalogue : catalogues) {
+    const std::string& bytes = catalogue.bytes;
     const TempFile file(bytes);
-    for (const std::string& letter : letters) {
+    for (std::size_t at = 0; at < letters.size(); ++at) {
+      const std::string& letter = letters[at];
       SCOPED_TRACE("a catalogue of " + std::to_string(bytes.size()) + " bytes, letter \"" + letter +
                    "\"");
       TestSink tool_sink;
@@ -123,6 +138,14 @@ TEST(PageRun, WritesWhatTheToolWritesForAFileOfTheSameBytes) {
       EXPECT_EQ(page.head.find('\n'), page.head.size() - 1) << page.head;
       EXPECT_TRUE(page.tail.empty() || page.tail.find('\n') == page.tail.size() - 1) << page.tail;
       EXPECT_SAME_BYTES(page.lines, lines_of(page.songs, bytes));
+      if (at >= known_letters) {
+        EXPECT_EQ(page.outcome.end, RunEnd::unknown_language);
+        continue;
+      }
+      EXPECT_EQ(page.outcome.end, catalogue.end);
+      EXPECT_EQ(page.outcome.edition_row, catalogue.edition_row);
+      EXPECT_EQ(page.outcome.damage_offset, catalogue.damage_offset);
+      EXPECT_EQ(page.outcome.error, 0);
     }
   }
 }
@@ -156,6 +179,8 @@ TEST(PageRun, AReadThatFailsIsReportedWhereItHappens) {
     testing::TestSource source(bytes, 5, c.fail_after, EIO);
     const PageRun page = run_in_memory(source, "c.bin", 'E');
     EXPECT_EQ(page.status, 1);
+    EXPECT_EQ(page.outcome.end, RunEnd::cannot_read);
+    EXPECT_EQ(page.outcome.error, EIO);
     EXPECT_EQ(page.head, c.head);
     EXPECT_EQ(page.lines, c.lines);
     EXPECT_EQ(page.tail, c.tail);
@@ -174,11 +199,14 @@ TEST(PageRun, WhatDoesNotArriveMakesItFail) {
     Failures failures;
     failures.parts_fail_after[failing] = 0;
     testing::TestSource source(bytes);
-    EXPECT_EQ(run_in_memory(source, "c.bin", 'E', failures).status, 1);
+    const PageRun failed = run_in_memory(source, "c.bin", 'E', failures);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.outcome.end, RunEnd::output_failed);
   }
   testing::TestSource source(bytes);
   const PageRun refused = run_in_memory(source, "c.bin", 'E', {.refuse_from = 5});
   EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.outcome.end, RunEnd::output_failed);
   EXPECT_EQ(refused.head, testing::expected_summary(edition, 'E'));
   EXPECT_EQ(refused.songs.size(), 5U);
   EXPECT_SAME_BYTES(refused.lines, lines_of(refused.songs, bytes));

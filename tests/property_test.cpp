@@ -138,7 +138,7 @@ TEST_P(RandomCatalogues, ListExactlyWhatTheirRecordsHold) {
       testing::StreamWithOwnBuffer stream(source);
       testing::TestSink sink;
       OutputBuffer out(sink);
-      const int status = list_catalogue(path, language, stream, RunOutput{out, out, out});
+      const int status = list_catalogue(path, language, stream, RunOutput{out, out, out}).status;
       ASSERT_TRUE(out.flush());
       const std::string expected = expected_output(catalogue, language);
       ASSERT_EQ(status, catalogue.damaged_at || catalogue.bytes.size() < 4 ? 1 : 0)

@@ -277,7 +277,7 @@ TEST(ReadErrors, AreReportedWithTheReasonWhereverTheyHappen) {
         testing::StreamWithOwnBuffer stream(source);
         TestSink sink;
         OutputBuffer out(sink);
-        EXPECT_EQ(list_catalogue("c.bin", language, stream, RunOutput{out, out, out}), 1);
+        EXPECT_EQ(list_catalogue("c.bin", language, stream, RunOutput{out, out, out}).status, 1);
         ASSERT_TRUE(out.flush());
         EXPECT_SAME_BYTES(sink.text(), expected);
       }
@@ -324,7 +324,8 @@ TEST(Output, AWriteThatFailsInsideAListingStopsItThere) {
     TestSink sink(fail_after, ENOSPC);
     OutputBuffer out(sink);
     // Failure, seen during the listing and not only at the final flush.
-    EXPECT_EQ(list_catalogue("c.bin", *find_language('E'), stream, RunOutput{out, out, out}), 1);
+    EXPECT_EQ(list_catalogue("c.bin", *find_language('E'), stream, RunOutput{out, out, out}).status,
+              1);
     const std::size_t writes = sink.writes();
     EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.writes(), writes) << "written again after the failure";
