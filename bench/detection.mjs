@@ -1,5 +1,5 @@
 // How long the page's detection takes to judge a letter of 1500 titles of real text
-// (web/test/real_titles.json) in each legacy encoding, and one of 1500 ASCII titles and a
+// (web/support/real_titles.json) in each legacy encoding, and one of 1500 ASCII titles and a
 // Big5 one, in node, Chromium and Firefox ESR; and, in a fresh page, the first judging (which
 // makes the character tables, unless the page was idle long enough to make them before).
 // Needs `npm ci` in web/.
@@ -8,11 +8,11 @@
 import {join} from 'node:path';
 
 import {bundleModules} from '../web/bundle.mjs';
-import {detectEncoding} from '../web/src/encoding.js';
+import {detectEncoding} from '../web/src/text/title_encodings.js';
 import {engines, launchBrowser} from '../web/support/browsers.mjs';
 import {repository} from '../web/support/builds.mjs';
 import {encode, lay} from '../web/support/title_corpus.mjs';
-import {realTitles} from '../web/test/real_titles.mjs';
+import {realTitles} from '../web/support/real_titles.mjs';
 
 const runs = Number(process.env.RUNS || 51);
 const titles = realTitles();
@@ -52,7 +52,7 @@ const measure = `(detectEncoding, letters, runs) => {
 }`;
 // The page's detection bundled as the page bundles it, in `detection`.
 const script = await bundleModules({resolveDir: join(repository, 'web', 'src'),
-  contents: "export {detectEncoding} from './encoding.js';\n"}, {globalName: 'detection'});
+  contents: "export {detectEncoding} from './text/title_encodings.js';\n"}, {globalName: 'detection'});
 
 const laid = Object.fromEntries(Object.entries(cases).map(([name, bytes]) => [name, lay(bytes)]));
 const results = {node: new Function(`return ${measure};`)()(detectEncoding, laid, runs)};

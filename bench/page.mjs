@@ -12,9 +12,9 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {loadCore} from '../web/src/core.js';
-import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
-import {matchingSongs, searchTexts} from '../web/src/search.js';
+import {loadCore} from '../web/src/core/wasm_core.js';
+import {decodeTitles, detectEncoding} from '../web/src/text/title_encodings.js';
+import {matchingSongs, searchTexts} from '../web/src/text/title_search.js';
 import {launchBrowser} from '../web/support/browsers.mjs';
 import {modulePath, pagePath} from '../web/support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue} from '../web/support/catalogues.mjs';
@@ -34,6 +34,23 @@ writeFileSync(mixedFile, mixedCatalogue);
 const {browser, close} = await launchBrowser('chromium');
 const page = await browser.newPage();
 await page.setViewport({width: 1100, height: 900});
+// The page's measuring hook (its model's `measure`): each step it names, as a performance measure.
+await page.evaluateOnNewDocument(() => {
+  window.songlistMeasure = (name, step) => {
+    const start = performance.now();
+    const measured = () => performance.measure(name, {start});
+    let result;
+    try {
+      result = step();
+    } catch (error) {
+      measured();
+      throw error;
+    }
+    if (typeof result?.then === 'function') return result.finally(measured);
+    measured();
+    return result;
+  };
+});
 const pageUrl = pathToFileURL(pagePath).href;
 
 // Resolves, in the page, with the milliseconds from `start` (an event on `target`, seen before
@@ -193,9 +210,10 @@ const nodeSteps = {
   'listing another letter of the mixed catalogue (the module)': timedInNode(() => mixed.list('mixed.cat', 'J')).times,
   'detection (detectEncoding)': timedInNode(() => detectEncoding(catalogue, result.songs)).times,
   'decoding, encoding chosen': timedInNode(() => decodeTitles(catalogue, result.songs, 'utf-8')).times,
-  'decoding with auto (detection included)': timedInNode(() => decodeTitles(catalogue, result.songs, 'auto')).times,
+  'decoding with auto (detection included)': timedInNode(() => decodeTitles(catalogue, result.songs,
+    detectEncoding(catalogue, result.songs))).times,
 };
-const {titles} = decodeTitles(catalogue, result.songs, 'auto');
+const titles = decodeTitles(catalogue, result.songs, detectEncoding(catalogue, result.songs));
 const folded = timedInNode(() => searchTexts(result.songs.numbers, titles));
 nodeSteps['folding every title (searchTexts)'] = folded.times;
 nodeSteps['one search among them all, "q"'] = timedInNode(() => matchingSongs(folded.value, 'q')).times;

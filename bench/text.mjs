@@ -7,8 +7,8 @@
 import {join} from 'node:path';
 
 import {bundleModules} from '../web/bundle.mjs';
-import {decodeTitles, detectEncoding} from '../web/src/encoding.js';
-import {matchingSongs, searchTexts} from '../web/src/search.js';
+import {decodeTitles, detectEncoding} from '../web/src/text/title_encodings.js';
+import {matchingSongs, searchTexts} from '../web/src/text/title_search.js';
 import {launchBrowser} from '../web/support/browsers.mjs';
 import {encode, lay} from '../web/support/title_corpus.mjs';
 import {repository} from '../web/support/builds.mjs';
@@ -41,7 +41,7 @@ const queries = {ascii: 'q', shift_jis: 'さくら', 'euc-kr': '봄날'};
 // The same functions in the page: the page's modules bundled as the page bundles them, their
 // exports in `textWork`.
 const textScript = await bundleModules({resolveDir: join(repository, 'web', 'src'), contents:
-  "export {decodeTitles, detectEncoding} from './encoding.js';\nexport {matchingSongs, searchTexts} from './search.js';\n"},
+  "export {decodeTitles, detectEncoding} from './text/title_encodings.js';\nexport {matchingSongs, searchTexts} from './text/title_search.js';\n"},
 {globalName: 'textWork'});
 
 // Runs in node and in the page: the median and slowest ms of each step over `runs` runs.
@@ -52,7 +52,7 @@ const measure = `({detectEncoding, decodeTitles, searchTexts, matchingSongs}, ca
     const time = (step, work) => { const start = performance.now(); const result = work();
       if (run > 0) steps[step].push(performance.now() - start); return result; };
     encoding = time('detect', () => detectEncoding(catalogue, songs));
-    const {titles} = time('decode (auto)', () => decodeTitles(catalogue, songs, 'auto'));
+    const titles = time('decode (auto)', () => decodeTitles(catalogue, songs, detectEncoding(catalogue, songs)));
     const texts = time('searchTexts', () => searchTexts(songs.numbers, titles));
     time('matchingSongs', () => matchingSongs(texts, query));
   }

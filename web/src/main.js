@@ -1,5 +1,9 @@
 // The page's script starts here, after the core's script, which defines createSonglistModule
-// (emscripten's factory of the module).
-import {startPage} from './page.js';
+// (emscripten's factory of the module). A page that measures itself (the page benchmark) sets
+// songlistMeasure before it loads: see PageModel's `measure`.
+import {warmUp} from './text/reading_score.js';
+import {startPage} from './view/page.js';
 
-startPage(createSonglistModule);
+await startPage(createSonglistModule, {measure: globalThis.songlistMeasure});
+// The tables that judge a letter's encoding, made while the page waits for a catalogue.
+(globalThis.requestIdleCallback ?? setTimeout)(warmUp);

@@ -1,8 +1,12 @@
-// Catalogue bytes made in memory, for the page's tests and benchmarks: the two editions, the
-// language codes, records laid out as the tool reads them.
+// Catalogue bytes made in memory, for the page's tests and benchmarks: the editions, the
+// language codes, records laid out as the tool reads them. The tables are the module's.
+import {facts} from './module_facts.mjs';
 
-export const editions = [{count: 30534, offset: 0x25e0}, {count: 30926, offset: 0x2640}];
-export const codes = {C: 0x03, E: 0x12, F: 0x14, J: 0x04, K: 0x00, S: 0x16, V: 0x13, 5: 0x05};
+// The editions: the song count that identifies each, and where its records start.
+export const editions = facts.editions.map(({songCount, recordsOffset}) => ({count: songCount, offset: recordsOffset}));
+// The letters in table order, and the language byte of each letter's records.
+export const {letters} = facts;
+export const codes = Object.fromEntries(facts.languages.map(({letter, recordCode}) => [letter, recordCode]));
 
 // Catalogue bytes: `count` big-endian, zeros up to `offset`, then the records, each
 // {code, index, title: bytes or string (UTF-8)} and optionally `length` to damage it.

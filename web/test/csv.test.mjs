@@ -2,7 +2,7 @@
 // cell that runs as a formula.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {csvText} from '../src/csv.js';
+import {csvText} from '../src/files/csv_file.js';
 import {csvCells, readWithLibreOffice, sofficeMissing, trimmingCsvImport} from './spreadsheet.mjs';
 
 const rows = (text) => text.replace(/^\ufeffnumber,title\r\n/, '');

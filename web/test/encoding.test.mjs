@@ -2,11 +2,17 @@
 // in, judged on what the decoded text reads as.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/encoding.js';
-import {readingScore, scoreBounds} from '../src/reading_score.js';
+import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/text/title_encodings.js';
+import {readingScore, scoreBounds} from '../src/text/reading_score.js';
 import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
-import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from './accuracy.mjs';
-import {realTitles} from './real_titles.mjs';
+import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from '../support/accuracy.mjs';
+import {realTitles} from '../support/real_titles.mjs';
+
+// A letter's titles read as the page reads them with 'auto': in the encoding detected.
+function readAuto(catalogue, songs) {
+  const encoding = detectEncoding(catalogue, songs);
+  return {encoding, titles: decodeTitles(catalogue, songs, encoding)};
+}
 
 const labels = encodings.map(({label}) => label);
 
@@ -71,7 +77,7 @@ test('each letter is read in its own encoding', () => {
     const end = first + titles.length;
     const letterSongs = {numbers: songs.numbers.subarray(first, end),
       titleOffsets: songs.titleOffsets.subarray(first, end), titleSizes: songs.titleSizes.subarray(first, end)};
-    const decoded = decodeTitles(catalogue, letterSongs, 'auto');
+    const decoded = readAuto(catalogue, letterSongs);
     assert.deepEqual(decoded.titles, titles, written[letter]);
     assert.equal(decoded.encoding, letter === 4 ? 'utf-8' : written[letter]); // ASCII reads as UTF-8
     first = end;
@@ -80,9 +86,9 @@ test('each letter is read in its own encoding', () => {
 
 test('a chosen encoding is used as it is, for every title', () => {
   const {catalogue, songs} = lay([encode('さくら', 'shift_jis'), encode('Bésame', 'windows-1252')]);
-  assert.deepEqual(decodeTitles(catalogue, songs, 'utf-8'), {encoding: 'utf-8', titles: ['\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd', 'B\ufffdsame']});
-  assert.deepEqual(decodeTitles(catalogue, songs, 'shift_jis'), {encoding: 'shift_jis', titles: ['さくら', 'B駸ame']});
-  assert.deepEqual(decodeTitles(catalogue, songs, 'windows-1252').titles[1], 'Bésame');
+  assert.deepEqual(decodeTitles(catalogue, songs, 'utf-8'), ['\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd', 'B\ufffdsame']);
+  assert.deepEqual(decodeTitles(catalogue, songs, 'shift_jis'), ['さくら', 'B駸ame']);
+  assert.deepEqual(decodeTitles(catalogue, songs, 'windows-1252')[1], 'Bésame');
 });
 
 test('decoded titles keep every byte and show what would hide', () => {
@@ -90,10 +96,10 @@ test('decoded titles keep every byte and show what would hide', () => {
     typeof part === 'string' ? [...new TextEncoder().encode(part)] : [part]));
   const {catalogue, songs} = lay([title(0xef, 0xbb, 0xbf, 'byte order mark'), title('tab\there', 0xc2, 0x85, 0),
     title('a', 0xe2, 0x80, 0xae, 'b'), title()]);
-  assert.deepEqual(decodeTitles(catalogue, songs, 'auto'),
+  assert.deepEqual(readAuto(catalogue, songs),
     {encoding: 'utf-8', titles: ['<U+FEFF>byte order mark', 'tab␉here<U+0085>␀', 'a<U+202E>b', '']});
   const none = {numbers: new Uint32Array(0), titleOffsets: new Uint32Array(0), titleSizes: new Uint32Array(0)};
-  assert.deepEqual(decodeTitles(catalogue, none, 'auto'), {encoding: 'utf-8', titles: []});
+  assert.deepEqual(readAuto(catalogue, none), {encoding: 'utf-8', titles: []});
 });
 
 test('a letter read by its titles past the bounded sample keeps its undecodable bytes visible', () => {
@@ -101,7 +107,7 @@ test('a letter read by its titles past the bounded sample keeps its undecodable 
   const bytes = Array.from({length: 3000}, (_, song) => encode(['夜空ノムコウ', 'さくら', '千本桜'][song % 3], 'shift_jis'));
   bytes[1500] = encode('사랑해', 'euc-kr');
   const {catalogue, songs} = lay(bytes);
-  const {encoding, titles} = decodeTitles(catalogue, songs, 'auto');
+  const {encoding, titles} = readAuto(catalogue, songs);
   assert.equal(encoding, 'shift_jis');
   assert.equal(titles[0], '夜空ノムコウ');
   assert.match(titles[1500], /\ufffd|[\uff61-\uff9f]/);
@@ -119,7 +125,7 @@ test('a few titles that tell the encoding, among many ASCII ones past the sample
     buffer.set(catalogue, shift);
     assert.equal(detectEncoding(buffer.subarray(shift), songs), 'shift_jis', `shifted by ${shift}`);
   }
-  const {encoding, titles} = decodeTitles(catalogue, songs, 'auto');
+  const {encoding, titles} = readAuto(catalogue, songs);
   assert.equal(encoding, 'shift_jis');
   assert.deepEqual([titles[7], titles[20001], titles[8]], ['夜空ノムコウ', 'さくら', 'Song 8']);
   // A few titles that UTF-8 cannot read among many it reads (not ASCII) leave the reading UTF-8.

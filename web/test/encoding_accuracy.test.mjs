@@ -7,9 +7,9 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {engines, launchBrowser} from '../support/browsers.mjs';
-import {accuracyShortfalls, accuracyTable, writableTitles} from './accuracy.mjs';
-import {accuracyScript} from './accuracy_script.mjs';
-import {realTitles} from './real_titles.mjs';
+import {accuracyShortfalls, accuracyTable, writableTitles} from '../support/accuracy.mjs';
+import {accuracyScript} from '../support/accuracy_script.mjs';
+import {realTitles} from '../support/real_titles.mjs';
 
 // ENGINES=firefox (or chromium) runs one engine's tests only.
 const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;

@@ -1,6 +1,6 @@
 // What is left of English in a text of another of the page's languages: the words test checks
 // the tables with it, the page's test what the page shows.
-import {pageLanguages} from '../src/words.js';
+import {pageLanguages} from '../src/words/languages.js';
 
 const english = pageLanguages.find(({code}) => code === 'en').words;
 const variants = (entry) => (typeof entry === 'string' ? [entry] : Object.values(entry));

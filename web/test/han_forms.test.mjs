@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {test} from 'node:test';
-import {hanFormsModule} from '../make_han_forms.mjs';
-import {chineseForm, onlySimplified, onlyTraditional, simplifiedForm} from '../src/han_forms.js';
-import {inBothForms, simplified, traditional} from '../src/han_forms_data.js';
+import {hanFormsModule} from '../tools/make_han_forms.mjs';
+import {chineseForm, onlySimplified, onlyTraditional, simplifiedForm} from '../src/text/chinese_forms.js';
+import {inBothForms, simplified, traditional} from '../src/data/han_forms.js';
 import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 test('the table is the one make_han_forms.mjs makes from Unihan', (t) => {
@@ -15,7 +15,7 @@ test('the table is the one make_han_forms.mjs makes from Unihan', (t) => {
     t.skip(missingUnicodeData(file));
     return;
   }
-  const checkedIn = readFileSync(new URL('../src/han_forms_data.js', import.meta.url), 'utf8');
+  const checkedIn = readFileSync(new URL('../src/data/han_forms.js', import.meta.url), 'utf8');
   assert.equal(hanFormsModule(variants), checkedIn);
 });
 

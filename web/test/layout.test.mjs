@@ -14,7 +14,7 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {pageLanguages} from '../src/words.js';
+import {pageLanguages} from '../src/words/languages.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
 import {pagePath} from '../support/builds.mjs';

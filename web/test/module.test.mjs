@@ -3,12 +3,13 @@
 // a catalogue opened once, listed for any letter with no catalogue byte copied again and no
 // call per song; and memory that runs out, which the module reports and survives.
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {before, describe, test} from 'node:test';
 
-import {loadCore} from '../src/core.js';
-import {modulePath, nativeDemo} from '../support/builds.mjs';
+import {OutOfMemory, loadCore} from '../src/core/wasm_core.js';
+import {modulePath, nativeBinary, nativeDemo} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
 import {runNative, scratchFolder} from './support.mjs';
 
@@ -65,6 +66,8 @@ function traffic(step) {
 }
 
 const text = (bytes) => new TextDecoder().decode(bytes);
+// The first edition's summary line for `letter`.
+const summaryLine = (letter) => `${editions[0].count} songs (${letter}), read from 0x${editions[0].offset.toString(16).padStart(6, '0')}\n`;
 const same = (a, b) => Buffer.from(a).equals(Buffer.from(b));
 
 // Opens `bytes`, hands the session to `use` and closes it after.
@@ -100,13 +103,30 @@ function assertParts(listed, catalogue, what) {
   assert.equal(at, lines.length, `the lines are the songs' and no more: ${what}`);
 }
 
-// The session lists its catalogue, `bytes`, as the tool lists a file of them named `name`.
+// How the tool's last line says its run ended: the end as the record names it, the edition's row
+// (the summary line's count among the editions), where it found damage, and the error's words.
+function endOf(native) {
+  const lines = text(native.output).split('\n').slice(0, -1);
+  const summary = /^(\d+) songs \(.*, read from 0x[0-9a-f]{6}$/s.exec(lines[0] ?? '');
+  const editionRow = summary ? editions.findIndex(({count}) => count === Number(summary[1])) : -1;
+  const last = lines.at(-1) ?? '';
+  const damaged = / damaged at 0x([0-9a-f]+)$/.exec(last);
+  if (damaged && native.status === 1) return {end: 'damaged', editionRow, damageOffset: parseInt(damaged[1], 16)};
+  if (last.startsWith('Unknown language ')) return {end: 'unknown_language', editionRow, damageOffset: 0};
+  if (last.endsWith(' unknow file')) return {end: 'unknown_file', editionRow, damageOffset: 0};
+  return {end: native.status === 0 ? 'listed' : 'cannot_read', editionRow, damageOffset: 0};
+}
+
+// The session lists its catalogue, `bytes`, as the tool lists a file of them named `name`, and
+// its record says how the run ended as the tool's lines say it.
 function assertSameAsNative(session, bytes, name, letter) {
   const native = runNative(bytes, name, letter, folder);
   const listed = session.list(name, letter);
   const what = `${name} ${JSON.stringify(letter)}`;
   assert.equal(listed.status, native.status, `status for ${what}`);
   assert.ok(same(listed.output, native.output), `output for ${what}`);
+  assert.deepEqual({end: listed.end, editionRow: listed.editionRow, damageOffset: listed.damageOffset},
+    endOf(native), `how the run ended, for ${what}`);
   assertParts(listed, bytes, what);
   return listed;
 }
@@ -117,7 +137,7 @@ function assertSameAsNative(session, bytes, name, letter) {
 function fillMemory(leftFree = 0) {
   const blocks = [];
   let room = 0;
-  for (let size = 1 << 28; size >= 16; size >>>= 1) {
+  for (let size = 1 << 28; size >= 1; size >>>= 1) {
     for (let pointer = module._malloc(size); pointer !== 0; pointer = module._malloc(size)) {
       blocks.push({pointer, size});
       room += size;
@@ -144,18 +164,40 @@ function roomLeft() {
 describe('the module lists as the tool does', () => {
   test('the demo catalogue it makes is the build\'s demo file', () => {
     assert.ok(Buffer.from(core.demo()).equals(demo));
-    assert.equal(core.demoName, 'demo-catalogue.bin');
+    assert.equal(core.facts.demoName, 'demo-catalogue.bin');
+  });
+
+  test('the facts are the tool\'s: its letters in the usage line\'s order, each numbered from its base', () => {
+    const usage = spawnSync(nativeBinary, [], {encoding: 'utf8'}).stdout;
+    assert.equal(usage.slice(usage.lastIndexOf(' ') + 1), `${core.facts.letters.join('|')}\n`);
+    assert.deepEqual(core.facts.languages.map(({letter}) => letter), core.facts.letters);
+    // A record of each letter's code, index 1: the tool numbers it from the letter's base.
+    const records = core.facts.languages.map(({recordCode}) => ({code: recordCode, index: 1, title: 't'}));
+    const bytes = makeCatalogue(editions[0], records);
+    for (const {letter, numberBase} of core.facts.languages) {
+      const native = runNative(bytes, 'facts.bin', letter, folder);
+      assert.equal(text(native.output).split('\n')[1], `${String(numberBase + 1).padStart(6)} t`, letter);
+    }
+    // Each edition is the one the tool names in its summary line; the song count has 4 bytes.
+    for (const [row, {songCount, recordsOffset}] of core.facts.editions.entries()) {
+      const header = new Uint8Array(core.facts.songCountSize);
+      new DataView(header.buffer).setUint32(0, songCount);
+      const summary = text(runNative(header, 'edition.bin', 'E', folder).output).split('\n')[0];
+      assert.equal(summary, `${songCount} songs (E), read from 0x${recordsOffset.toString(16).padStart(6, '0')}`, `row ${row}`);
+      assert.equal(text(runNative(header.subarray(1), 'short.bin', 'E', folder).output), 'short.bin unknow file\n');
+    }
+    assert.deepEqual(new Set(core.facts.runEnds), new Set(['listed', 'unknown_language', 'cannot_read', 'unknown_file',
+      'damaged', 'output_failed']));
   });
 
   test('every letter of the demo catalogue, from one opening', () => {
-    assert.deepEqual(core.letters, ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5']);
     withSession(demo, (session) => {
       assert.equal(session.counted, true);
-      for (const letter of core.letters) {
+      for (const letter of core.facts.letters) {
         const listed = assertSameAsNative(session, demo, 'demo-catalogue.bin', letter);
         assert.equal(listed.status, 0);
-        assert.equal(session.counts[core.letters.indexOf(letter)], listed.songs.numbers.length);
-        assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
+        assert.equal(session.counts[core.facts.letters.indexOf(letter)], listed.songs.numbers.length);
+        assert.equal(text(listed.head), summaryLine(letter));
         assert.equal(listed.tail.length, 0);
       }
       assert.ok(session.counts.every((count) => count > 0));
@@ -170,7 +212,7 @@ describe('the module lists as the tool does', () => {
         for (const letter of ['C', 'J', '5']) {
           const listed = assertSameAsNative(session, damaged, 'damaged.bin', letter);
           assert.equal(listed.status, 1);
-          assert.equal(text(listed.head), `30534 songs (${letter}), read from 0x0025e0\n`);
+          assert.equal(text(listed.head), summaryLine(letter));
           assert.match(text(listed.tail), /^damaged.bin damaged at 0x[0-9a-f]{6}\n$/);
         }
       });
@@ -186,16 +228,16 @@ describe('the module lists as the tool does', () => {
         for (const letter of ['E', 'K']) assertSameAsNative(session, cut, 'cut.bin', letter);
         // Counted whenever the summary line is written.
         assert.equal(session.counted, size >= 4, `counted, cut at ${size}`);
-        if (size <= editions[0].offset) assert.deepEqual(session.counts, core.letters.map(() => 0));
+        if (size <= editions[0].offset) assert.deepEqual(session.counts, core.facts.letters.map(() => 0));
       });
     }
   });
 
   test('bytes after the last record change nothing, and are not copied in', () => {
     // The largest edition's records, every one as long as a record can be, end at the limit.
-    assert.equal(core.sizeLimit, 0x2640 + 30926 * 255);
+    assert.equal(core.facts.sizeLimit, Math.max(...editions.map(({count, offset}) => offset + count * 255)));
     const largest = largestCatalogue();
-    assert.equal(largest.length, core.sizeLimit);
+    assert.equal(largest.length, core.facts.sizeLimit);
     const tail = (bytes, size) => {
       const longer = new Uint8Array(bytes.length + size).fill(0x41);
       longer.set(bytes);
@@ -206,7 +248,7 @@ describe('the module lists as the tool does', () => {
     for (const [bytes, name] of [[tail(demo, 1 << 20), 'demo and tail.bin'], [damaged, 'damaged.bin'],
       [tail(largest, 1 << 20), 'largest and tail.bin'], [largest.subarray(0, largest.length - 1), 'cut.bin']]) {
       const opened = traffic(() => core.open(bytes));
-      assert.equal(opened.copiedIn, Math.min(bytes.length, core.sizeLimit), name);
+      assert.equal(opened.copiedIn, Math.min(bytes.length, core.facts.sizeLimit), name);
       for (const letter of ['E', '5']) assertSameAsNative(opened.value, bytes, name, letter);
       opened.value.close();
     }
@@ -216,13 +258,13 @@ describe('the module lists as the tool does', () => {
     const damaged = new Uint8Array(demo);
     damaged[recordOffset(demo, editions[0].offset, 20000)] = 3;
     const last = recordOffset(demo, editions[0].offset, 30533);
-    const unknown = makeCatalogue({count: 30535, offset: 0x25e0}, [{code: codes.E, index: 0, title: 'x'}]);
+    const unknown = makeCatalogue({count: editions[0].count + 1, offset: editions[0].offset}, [{code: codes.E, index: 0, title: 'x'}]);
     const cases = [['demo', demo], ['damaged', damaged], ['damaged at the first record', Object.assign(new Uint8Array(demo),
       {[editions[0].offset]: 0})], ['largest', largestCatalogue()], ['cut in the last record', demo.subarray(0, last + 2)],
     ['cut before the records', demo.subarray(0, 100)], ['unknown', unknown], ['empty', new Uint8Array(0)]];
     for (const [what, bytes] of cases) {
       withSession(bytes, (session) => {
-        const listings = core.letters.map((letter) => session.list('x.bin', letter));
+        const listings = core.facts.letters.map((letter) => session.list('x.bin', letter));
         assert.deepEqual(session.counts, listings.map((listed) => listed.songs.numbers.length), what);
         // Counted exactly when the summary line is written.
         assert.equal(session.counted, text(listings[0].head).startsWith('3'), what);
@@ -231,14 +273,14 @@ describe('the module lists as the tool does', () => {
   });
 
   test('unknown files', () => {
-    const other = makeCatalogue({count: 30535, offset: 0x25e0}, [{code: codes.E, index: 0, title: 'x'}]);
+    const other = makeCatalogue({count: editions[0].count + 1, offset: editions[0].offset}, [{code: codes.E, index: 0, title: 'x'}]);
     for (const bytes of [other, Uint8Array.of(0, 0, 0x77), Uint8Array.of(0xff, 0xff, 0xff, 0xff)]) {
       withSession(bytes, (session) => {
         const listed = assertSameAsNative(session, bytes, 'other.bin', 'E');
         assert.equal(text(listed.head), 'other.bin unknow file\n');
         assert.equal(listed.lines.length + listed.tail.length + listed.songs.numbers.length, 0);
         assert.equal(session.counted, false);
-        assert.deepEqual(session.counts, core.letters.map(() => 0));
+        assert.deepEqual(session.counts, core.facts.letters.map(() => 0));
       });
     }
   });
@@ -269,7 +311,7 @@ describe('the module lists as the tool does', () => {
         const {numbers, titleOffsets, titleSizes} = listed.songs;
         assert.equal(numbers.length, expected.length);
         for (let song = 0; song < expected.length; song += 1) {
-          assert.equal(numbers[song], (letter === '5' ? 0 : 700001) + expected[song].index);
+          assert.equal(numbers[song], core.facts.languages[core.facts.letters.indexOf(letter)].numberBase + expected[song].index);
           const offset = titleOffsets[song];
           assert.equal(text(bytes.subarray(offset, offset + titleSizes[song])), expected[song].title);
         }
@@ -292,7 +334,7 @@ describe('a catalogue is opened once', () => {
         const listed = traffic(() => session.list(name, letter));
         assert.equal(listed.copiedIn, Buffer.from(name).length, `${name} ${letter}`);
         assert.deepEqual(listed.calls, {_malloc: 1, _songlist_list: 1, _free: 1}, `${name} ${letter}`);
-        assert.equal(listed.value.songs.numbers.length, session.counts[core.letters.indexOf(letter)]);
+        assert.equal(listed.value.songs.numbers.length, session.counts[core.facts.letters.indexOf(letter)]);
       }
       assert.deepEqual(traffic(() => session.close()).calls, {_songlist_close: 1}, name);
     }
@@ -316,7 +358,7 @@ describe('a catalogue is opened once', () => {
       assert.throws(use, {message: 'The catalogue is closed'});
     }
     // What was listed before stays the page's: it was copied out.
-    assert.equal(text(listed.head), '30534 songs (J), read from 0x0025e0\n');
+    assert.equal(text(listed.head), summaryLine('J'));
   });
 
   test('two catalogues open at once are each their own', () => {
@@ -331,9 +373,13 @@ describe('a catalogue is opened once', () => {
 });
 
 describe('memory that runs out', () => {
+  // The first fill grows the module's memory to its most, which moves the top of the heap by a
+  // few bytes: what the module has room for is measured from then on.
+  before(() => roomLeft());
+
   test('a catalogue the module has no memory for is not opened, and nothing is left allocated', () => {
     failNextAllocation = true;
-    assert.throws(() => core.open(demo), {name: 'RangeError', message: 'Cannot allocate memory'});
+    assert.throws(() => core.open(demo), OutOfMemory);
     assert.equal(failNextAllocation, false);
     // Room for the catalogue's bytes alone, none for the session: the bytes are freed again.
     // The catalogue is as large as a block the memory was filled with, which it takes whole.
@@ -343,7 +389,7 @@ describe('memory that runs out', () => {
     module._free(taken.pointer);
     try {
       const attempt = traffic(() => assert.throws(() => core.open(new Uint8Array(taken.size)),
-        {name: 'RangeError', message: 'Cannot allocate memory'}));
+        OutOfMemory));
       assert.equal(attempt.calls._songlist_open, 1);
     } finally {
       freeBlocks(blocks.filter((block) => block !== taken));
@@ -362,7 +408,7 @@ describe('memory that runs out', () => {
         let attempt;
         try {
           attempt = traffic(() => assert.throws(() => session.list('largest.bin', 'E'),
-            {name: 'RangeError', message: 'Cannot allocate memory'}));
+            OutOfMemory));
         } finally {
           freeBlocks(blocks);
         }
@@ -371,5 +417,20 @@ describe('memory that runs out', () => {
       }
       assertSameAsNative(session, largest, 'largest.bin', 'E');
     });
+  });
+
+  test('the line for a file that cannot be read needs room too: without it, nothing is left allocated', () => {
+    const room = roomLeft();
+    for (const leftFree of [0, 24, 64]) {
+      const {blocks} = fillMemory(leftFree);
+      try {
+        assert.throws(() => core.unreadable('gone.bin', {reason: 'The file is gone.'}), OutOfMemory);
+      } finally {
+        freeBlocks(blocks);
+      }
+      assert.equal(roomLeft(), room, `with ${leftFree} bytes free`);
+    }
+    assert.equal(text(core.unreadable('gone.bin', {reason: 'The file is gone.'}).head),
+      'gone.bin cannot be read (The file is gone.)\n');
   });
 });

@@ -9,11 +9,11 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {encodings} from '../src/encoding.js';
-import {matchingSongs, searchTexts} from '../src/search.js';
+import {encodings} from '../src/text/title_encodings.js';
+import {matchingSongs, searchTexts} from '../src/text/title_search.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {nativeBinary, nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
-import {codes, editions, largestCatalogue, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {codes, editions, largestCatalogue, letters, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
 import {csvCells, readWithLibreOffice, sofficeMissing} from './spreadsheet.mjs';
 import {lettersScripts, listingSongs, runNative, scratchFolder} from './support.mjs';
 
@@ -21,7 +21,7 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const folder = scratchFolder();
 const demo = readFileSync(nativeDemo);
 const pageUrl = pathToFileURL(pagePath).href;
-const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
+
 const demoSongs = (letter) => listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

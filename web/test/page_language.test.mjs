@@ -8,7 +8,7 @@ import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
-import {pageLanguages, scriptWords, wordsIn} from '../src/words.js';
+import {pageLanguages, scriptWords, wordsIn} from '../src/words/languages.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';

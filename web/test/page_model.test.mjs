@@ -1,37 +1,40 @@
-// The page's model under node, without a browser: over a core of the shape core.js gives,
-// made here, which records every call; and once over the real module. Reads that end out of order, the letter
-// kept or chosen, titles decoded later or at once when needed, the module's memory given back,
-// and failures that keep nothing.
+// The page's model under node, without a browser: over a core of the shape core/wasm_core.js
+// gives, made here on the module's own facts, which records every call; and once over the real
+// module. Reads that end out of order, the letter kept or chosen, titles decoded later or at once
+// when needed, the module's memory given back, and failures that keep nothing.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {describe, test} from 'node:test';
 
-import {loadCore} from '../src/core.js';
-import {PageModel, firstTitles, letterToList} from '../src/page_model.js';
-import {modulePath, nativeDemo} from '../support/builds.mjs';
+import {OutOfMemory} from '../src/core/wasm_core.js';
+import {PageModel, firstTitles, letterToList} from '../src/model/page_model.js';
+import {nativeDemo} from '../support/builds.mjs';
+import {core as realCore, facts} from '../support/module_facts.mjs';
 import {encode, lay} from '../support/title_corpus.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
-const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
-const bases = {C: 600001, E: 700001, F: 200001, J: 400001, K: 500001, S: 300001, V: 800001, 5: 100001};
+const {letters} = facts;
+const bases = Object.fromEntries(facts.languages.map(({letter, numberBase}) => [letter, numberBase]));
+const [firstEdition] = facts.editions;
 const hex = (number) => number.toString(16).padStart(6, '0');
+const reasons = {[facts.errors.isADirectory]: 'Is a directory', [facts.errors.outOfMemory]: 'Cannot allocate memory'};
+const none = () => ({numbers: new Uint32Array(), titleOffsets: new Uint32Array(), titleSizes: new Uint32Array()});
 
 // A core whose catalogues are described in the test: `songs` (titles, as text or bytes, per
 // letter), `damagedAt` (the songs then end where the tool finds damage), `unknown` (a file the
-// tool does not know). Its head and tail are the tool's lines for them; `calls` records every
-// open, list and close, and `open` how many sessions are open.
+// tool does not know). Its records say how a listing ended as the module's do, and its head and
+// tail are the tool's lines for them; `calls` records every open, list, close and unreadable,
+// and `open` how many sessions are open.
 function fakeCore() {
   const described = new WeakMap();
   const calls = [];
   let sessions = 0;
   const core = {
-    letters,
-    demoName: 'demo-catalogue.bin',
-    sizeLimit: 1 << 20,
+    facts,
     calls,
     sessionsOpen: () => sessions,
-    // Fails the next open, or the next listing of every session, with a RangeError.
+    // Fails the next open, or the next listing of every session, as the module does when its
+    // memory has no room.
     failNextOpen: false,
     failListing: false,
     // The bytes of a catalogue holding `songs`, each letter's titles after the last's.
@@ -43,11 +46,18 @@ function fakeCore() {
     },
   };
   const encoder = new TextEncoder();
+  const record = (fields, head, lines, tail, songs) => ({editionRow: -1, damageOffset: 0, error: 0, ...fields, head,
+    lines, tail, output: new Uint8Array([...head, ...lines, ...tail]), songs});
+  core.unreadable = (name, {error = 0, reason = ''}) => {
+    calls.push('unreadable');
+    const line = encoder.encode(`${name} cannot be read (${error === 0 ? reason : reasons[error]})\n`);
+    return record({status: 1, end: 'cannot_read', error}, line, new Uint8Array(), new Uint8Array(), none());
+  };
   core.open = (bytes) => {
     calls.push('open');
     if (core.failNextOpen) {
       core.failNextOpen = false;
-      throw new RangeError('Cannot allocate memory');
+      throw new OutOfMemory();
     }
     const {titles, positions, damagedAt, unknown} = described.get(bytes);
     const whole = damagedAt ?? titles.length;
@@ -63,16 +73,21 @@ function fakeCore() {
       get counts() { return counts; },
       list(name, letter) {
         use(`list ${letter}`);
-        if (core.failListing) throw new RangeError('Cannot allocate memory');
-        const head = encoder.encode(unknown ? `${name} unknow file\n` : `30534 songs (${letter}), read from 0x0025e0\n`);
-        const tail = encoder.encode(damagedAt === null || unknown ? '' : `${name} damaged at 0x${hex(0x25e0 + 7 * damagedAt)}\n`);
-        const listed = unknown ? [] : titles.slice(0, whole).map((song, at) => ({...song, at})).filter((song) => song.letter === letter);
+        if (core.failListing) throw new OutOfMemory();
+        if (unknown) {
+          return record({status: 1, end: 'unknown_file'}, encoder.encode(`${name} unknow file\n`), new Uint8Array(),
+            new Uint8Array(), none());
+        }
+        const head = encoder.encode(`${firstEdition.songCount} songs (${letter}), read from 0x${hex(firstEdition.recordsOffset)}\n`);
+        const damageOffset = damagedAt === null ? 0 : firstEdition.recordsOffset + 7 * damagedAt;
+        const tail = encoder.encode(damagedAt === null ? '' : `${name} damaged at 0x${hex(damageOffset)}\n`);
+        const listed = titles.slice(0, whole).map((song, at) => ({...song, at})).filter((song) => song.letter === letter);
         const pick = (array) => Uint32Array.from(listed, ({at}) => array[at]);
         const lines = encoder.encode(listed.map((song, at) => `${bases[letter] + at} …\n`).join(''));
-        const output = new Uint8Array([...head, ...lines, ...tail]);
-        return {status: unknown || damagedAt !== null ? 1 : 0, head, lines, tail, output,
-          songs: {numbers: Uint32Array.from(listed, (_, at) => bases[letter] + at),
-            titleOffsets: pick(positions.titleOffsets), titleSizes: pick(positions.titleSizes)}};
+        const end = damagedAt === null ? 'listed' : 'damaged';
+        return record({status: damagedAt === null ? 0 : 1, end, editionRow: 0, damageOffset}, head, lines, tail,
+          {numbers: Uint32Array.from(listed, (_, at) => bases[letter] + at), titleOffsets: pick(positions.titleOffsets),
+            titleSizes: pick(positions.titleSizes)});
       },
       close() {
         use('close');
@@ -84,16 +99,21 @@ function fakeCore() {
   return core;
 }
 
-// A model over `core`, whose after-paint steps wait in `pending` until the test runs them, and
-// whose changes are recorded in `changes`.
+// A model over `core`, whose after-paint steps wait in `pending` until the test runs them, whose
+// changes are recorded in `changes`, and the steps it measures in `measured`.
 function modelOver(core) {
   const pending = [];
   const changes = [];
-  const model = new PageModel(core, {afterPaint: (step) => pending.push(step), onChange: (change) => changes.push(change)});
+  const measured = [];
+  const model = new PageModel(core, {afterPaint: (step) => pending.push(step), onChange: (change) => changes.push(change),
+    measure: (name, step) => {
+      measured.push(name);
+      return step();
+    }});
   const runPending = () => {
     while (pending.length > 0) pending.shift()();
   };
-  return {model, pending, changes, runPending};
+  return {model, pending, changes, measured, runPending};
 }
 
 const titlesOf = (count, prefix = 'song') => Array.from({length: count}, (_, at) => `${prefix} ${at}`);
@@ -132,7 +152,7 @@ describe('reads that end out of order', () => {
     await model.open('third.bin', 30, read(core.catalogue({songs: {C: ['third']}})));
     failing.fail(new Error('The file is gone.'));
     await failingOpen;
-    assert.equal(model.status.kind, 'listed');
+    assert.equal(model.status.end, 'listed');
     assert.deepEqual(model.named, {name: 'third.bin', size: 30});
     assert.deepEqual(changes, ['catalogue', 'catalogue']);
   });
@@ -205,14 +225,14 @@ describe('the letter listed', () => {
     // A letter picked that has no songs here is shown empty: the user asked for it.
     model.pickLetter('C');
     assert.deepEqual([model.letter, model.fallback, model.listing.songs.titles], ['C', null, []]);
-    assert.equal(model.status.kind, 'listed');
+    assert.equal(model.status.end, 'listed');
   });
 });
 
 describe('titles decoded', () => {
   test('the first rows at once, the others after the paint, or sooner when something needs them all', async () => {
     const core = fakeCore();
-    const {model, pending, runPending} = modelOver(core);
+    const {model, pending, measured, runPending} = modelOver(core);
     const count = firstTitles + 150;
     await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count)}})));
     const {titles} = model.listing.songs;
@@ -227,7 +247,7 @@ describe('titles decoded', () => {
     assert.equal(titles.filter((title) => title === undefined).length, 0);
     model.search('');
     runPending();
-    assert.equal(performance.getEntriesByName('decode the rest').length, 1, 'decoded once');
+    assert.equal(measured.filter((step) => step === 'decode the rest').length, 1, 'decoded once');
 
     // What is saved or printed takes every title too.
     model.pickLetter('E');
@@ -282,31 +302,32 @@ describe('the module\'s memory', () => {
     assert.equal(core.sessionsOpen(), 1);
   });
 
-  test('a file that cannot be read, opened or listed keeps nothing, and is named with its reason', async () => {
+  test('a file that cannot be read, opened or listed keeps nothing, and is named with the tool\'s line', async () => {
     const core = fakeCore();
     const {model, changes} = modelOver(core);
     const catalogue = core.catalogue({songs: {E: ['e'], J: ['j']}});
+    const {isADirectory, outOfMemory} = facts.errors;
     const failures = [
       ['the browser cannot read it', () => model.open('gone.bin', 7, async () => { throw new DOMException('The file is gone.', 'NotReadableError'); }),
-        {name: 'gone.bin', size: 7}, 'The file is gone.'],
-      ['a directory', () => model.open('folder', null, async () => { throw new Error('Is a directory'); }),
-        {name: 'folder', size: null}, 'Is a directory'],
+        {name: 'gone.bin', size: 7}, 0, 'The file is gone.'],
+      ['a folder', () => model.openFolder('folder'), {name: 'folder', size: null}, isADirectory, 'Is a directory'],
       ['the module cannot hold it', () => { core.failNextOpen = true; return model.open('large.bin', 9, read(catalogue)); },
-        {name: 'large.bin', size: 9}, 'Cannot allocate memory'],
+        {name: 'large.bin', size: 9}, outOfMemory, 'Cannot allocate memory'],
       ['the module cannot hold a letter\'s listing', async () => {
         await model.open('shown.bin', 3, read(catalogue));
         core.failListing = true;
         model.pickLetter(model.letter === 'E' ? 'J' : 'E');
         core.failListing = false;
-      }, {name: 'shown.bin', size: 3}, 'Cannot allocate memory'],
+      }, {name: 'shown.bin', size: 3}, outOfMemory, 'Cannot allocate memory'],
     ];
-    for (const [what, fail, named, reason] of failures) {
+    for (const [what, fail, named, error, reason] of failures) {
       await model.open('demo.bin', 1, read(catalogue));
       changes.length = 0;
       await fail();
       assert.equal(changes.at(-1), 'catalogue', what);
       assert.deepEqual(model.named, named, what);
-      assert.deepEqual(model.status, {name: named.name, kind: 'unreadable', reason, failed: true, text: null}, what);
+      assert.deepEqual(model.status, {...named, letter: null, end: 'cannot_read', failed: true, editionRow: -1,
+        damageOffset: 0, error, letterCount: 0, toolLines: `${named.name} cannot be read (${reason})`}, what);
       assert.equal(model.listing, null, what);
       assert.equal(model.counts, null, what);
       assert.equal(model.catalogue, null, what);
@@ -317,24 +338,48 @@ describe('the module\'s memory', () => {
       assert.equal(core.calls.length, calls, what);
     }
   });
+
+  test('a folder chosen while a file is read is shown, and the read that ends after it is not', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    const slow = slowRead();
+    const slowOpen = model.open('slow.bin', 2, slow.read);
+    model.openFolder('folder');
+    slow.end(core.catalogue({songs: {E: ['e']}}));
+    await slowOpen;
+    assert.deepEqual([model.named, model.status.error], [{name: 'folder', size: null}, facts.errors.isADirectory]);
+    assert.equal(core.sessionsOpen(), 0);
+  });
+
+  test('a failure with no room even for the tool\'s line is still said, by its sentence alone', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    core.unreadable = () => { throw new OutOfMemory(); };
+    core.failNextOpen = true;
+    await model.open('large.bin', 9, read(core.catalogue({songs: {E: ['e']}})));
+    assert.deepEqual([model.status.end, model.status.error, model.status.toolLines],
+      ['cannot_read', facts.errors.outOfMemory, null]);
+  });
 });
 
 describe('what the model says', () => {
-  test('the status as data beside the tool\'s text: known or not, the edition, the damage', async () => {
+  test('the status as the core\'s facts beside the tool\'s lines: known or not, the edition, the damage', async () => {
     const core = fakeCore();
     const {model} = modelOver(core);
     model.pickLetter('E');
+    const summary = `${firstEdition.songCount} songs (E), read from 0x${hex(firstEdition.recordsOffset)}`;
+    const damagedAt = firstEdition.recordsOffset + 14;
     const cases = [
-      [{songs: {E: ['a', 'b'], J: ['c']}}, 'fine.bin', {name: 'fine.bin', letter: 'E', kind: 'listed', failed: false,
-        text: '30534 songs (E), read from 0x0025e0', edition: {songCount: 30534, recordsOffset: 0x25e0}, letterCount: 2}],
-      [{songs: {E: ['a', 'b'], J: ['c']}, damagedAt: 2}, 'hurt.bin', {name: 'hurt.bin', letter: 'E', kind: 'damaged',
-        failed: true, text: `30534 songs (E), read from 0x0025e0\nhurt.bin damaged at 0x${hex(0x25e0 + 14)}`,
-        edition: {songCount: 30534, recordsOffset: 0x25e0}, letterCount: 2, damagedAt: 0x25e0 + 14, songsBeforeDamage: 2}],
-      [{unknown: true}, 'notes.txt', {name: 'notes.txt', letter: 'E', kind: 'unknown', failed: true, text: 'notes.txt unknow file'}],
+      [{songs: {E: ['a', 'b'], J: ['c']}}, 'fine.bin', {end: 'listed', failed: false, editionRow: 0, damageOffset: 0,
+        letterCount: 2, toolLines: summary}],
+      [{songs: {E: ['a', 'b'], J: ['c']}, damagedAt: 2}, 'hurt.bin', {end: 'damaged', failed: true, editionRow: 0,
+        damageOffset: damagedAt, letterCount: 2, toolLines: `${summary}\nhurt.bin damaged at 0x${hex(damagedAt)}`}],
+      [{unknown: true}, 'notes.txt', {end: 'unknown_file', failed: true, editionRow: -1, damageOffset: 0, letterCount: 0,
+        toolLines: 'notes.txt unknow file'}],
     ];
     for (const [description, name, status] of cases) {
       await model.open(name, 1, read(core.catalogue(description)));
-      assert.deepEqual(model.status, status, name);
+      assert.deepEqual(model.status, {name, size: 1, letter: 'E', error: 0, ...status}, name);
     }
     assert.equal(model.counts, null);
     assert.equal(model.listing, null);
@@ -490,8 +535,7 @@ describe('the songbook', () => {
 });
 
 test('over the real module, each letter of the demo lists as the tool lists it', async () => {
-  const core = await loadCore(createRequire(import.meta.url)(modulePath));
-  const {model, runPending} = modelOver(core);
+  const {model, runPending} = modelOver(realCore);
   const folder = scratchFolder();
   const demo = readFileSync(nativeDemo);
   await model.open('demo-catalogue.bin', demo.length, read(new Uint8Array(demo)));
@@ -504,4 +548,5 @@ test('over the real module, each letter of the demo lists as the tool lists it',
     assert.deepEqual(Array.from(numbers, (number, song) => [String(number), titles[song]]), listingSongs(native.output), letter);
     assert.equal(model.status.letterCount, numbers.length);
   }
+  model.openFolder('folder');
 });

@@ -12,7 +12,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {encode} from '../support/title_corpus.mjs';
-import {songbookColumnGap, songbookNumberGap} from '../src/songbook.js';
+import {songbookColumnGap, songbookNumberGap} from '../src/view/songbook_print.js';
 import {pagePath} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
 import {scratchFolder} from './support.mjs';

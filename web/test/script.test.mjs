@@ -2,8 +2,8 @@
 // not show.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {scriptLang, scripts, titleScript} from '../src/script.js';
-import {showControls} from '../src/titles.js';
+import {scriptLang, scripts, titleScript} from '../src/text/writing_systems.js';
+import {showControls} from '../src/text/visible_text.js';
 import {languages, makeLetter, randomFrom} from '../support/title_corpus.mjs';
 
 const many = (count, title) => Array.from({length: count}, (_, at) => `${title} ${at}`);

@@ -1,7 +1,7 @@
 // searchKey, searchTexts and matchingSongs: a query finds what people type.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {matchingSongs, searchKey, searchTexts} from '../src/search.js';
+import {matchingSongs, searchKey, searchTexts} from '../src/text/title_search.js';
 
 test('folding: case, marks, width, kana and blanks', () => {
   const cases = [

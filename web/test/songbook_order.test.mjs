@@ -2,7 +2,7 @@
 // them; the Chinese count of characters; the collations taken and their fallback.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {chineseCharacterCount, chineseNumeral, songbookSections, titleCollation} from '../src/songbook_order.js';
+import {chineseCharacterCount, chineseNumeral, songbookSections, titleCollation} from '../src/text/songbook_sections.js';
 import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
 
 // The sections of `titles` (all of them, given in the order written) as "heading: title / title".

@@ -1,7 +1,7 @@
 // showControls: no character of a title hides, breaks a row or turns the text around.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {showControls} from '../src/titles.js';
+import {showControls} from '../src/text/visible_text.js';
 import {codePointsWith, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 const codePoint = (point) => `<U+${point.toString(16).toUpperCase().padStart(4, '0')}>`;

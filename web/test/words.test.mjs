@@ -2,9 +2,9 @@
 // words; the language the page opens in; messages filled as each language writes them.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {scripts} from '../src/script.js';
+import {scripts} from '../src/text/writing_systems.js';
 import {defaultLanguage, pageLanguages, preferredLanguage, savedLanguage, saveLanguage, scriptWords, wordsIn}
-  from '../src/words.js';
+  from '../src/words/languages.js';
 import {englishLeft, withoutNames} from './english_left.mjs';
 
 const english = pageLanguages.find(({code}) => code === 'en').words;

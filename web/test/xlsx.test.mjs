@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
 import {csvCells, readWithLibreOffice, sofficeMissing, unoMissing, viewInLibreOffice} from './spreadsheet.mjs';
-import {xlsxBytes} from '../src/xlsx.js';
+import {xlsxBytes} from '../src/files/xlsx_file.js';
 
 // Titles that a spreadsheet, or the XML of the file, could turn into something else.
 const hostileTitles = [

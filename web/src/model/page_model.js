@@ -1,0 +1,387 @@
+// The page's state and its rules, without the DOM: the catalogue shown and its session in the
+// module, the letter listed and how it is chosen, the encoding each letter's titles are read in
+// (and the other reading offered when two read close), the listing's titles (the first decoded
+// at once, the others later or when something needs them all), the script each letter's titles
+// are written in, and which songs are shown in which order. The view binds events to it and
+// draws what it holds whenever it says what changed.
+import {OutOfMemory} from '../core/wasm_core.js';
+import {songbookSections} from '../text/songbook_sections.js';
+import {decodeTitles, judgeEncoding} from '../text/title_encodings.js';
+import {songsScript} from '../text/writing_systems.js';
+import {catalogueStatus, unwordedFailure} from './catalogue_status.js';
+import {ShownSongs} from './shown_songs.js';
+
+// The titles decoded before the first paint when the songs are shown in file order: those of
+// the rows on screen and more. The others are decoded in a task of their own, after it.
+export const firstTitles = 200;
+
+// The letter to list a catalogue for: the one the user picked; before they pick one, or when
+// the one picked has no songs in this catalogue, the letter with the most songs (the first in
+// table order on a tie), once the catalogue is one the tool knows and has songs.
+export function letterToList({letters, letter, picked, counts}) {
+  if (counts === null) return letter;
+  const most = Math.max(...counts);
+  if (picked && (counts[letters.indexOf(letter)] > 0 || most === 0)) return letter;
+  return letters[counts.indexOf(most)];
+}
+
+// Of the two readings that `judged` (judgeEncoding) found close, the one the titles are not
+// read in (`encoding`); null when they are read in neither, or none is close.
+function otherReading({encoding: best, runnerUp}, encoding) {
+  if (runnerUp === null) return null;
+  if (encoding === best) return runnerUp;
+  return encoding === runnerUp ? best : null;
+}
+
+// The songs `from` to `to` (file order) of the core's song positions.
+const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: numbers.subarray(from, to),
+  titleOffsets: titleOffsets.subarray(from, to), titleSizes: titleSizes.subarray(from, to)});
+
+// Runs a step of the model's work as it is: what a measuring hook replaces.
+const unmeasured = (name, step) => step();
+
+export class PageModel {
+  #core;
+  #afterPaint;
+  #onChange;
+  #measure;
+  #letterPicked = false;
+  #pickedLetter = null; // the letter the user picked last, even when the catalogue has none of it
+  #encodingChoices = new Map(); // per letter: the label of an encoding chosen by hand
+  #positions = null; // where the listing's titles lie in the catalogue, as the core gives them
+  #undecoded = null; // decodes the titles not yet decoded, or null
+  #scriptsFound = null; // the catalogue whose scripts are being found, a letter a task
+  #lastRead = 0;
+
+  // `core`: the module (core/wasm_core.js's loadCore); `afterPaint(step)`: runs `step` once what
+  // is drawn now is on screen, in a task of its own; `onChange(change)`: called after each
+  // change, once the state is whole, with what changed: 'catalogue' (a read ended: the catalogue
+  // named, its status, counts, letter and listing), 'listing' (another letter or encoding: the
+  // status and the listing), 'songs' (the search or the sort: the songs shown) or 'scripts' (the
+  // script of one more letter is known). `measure(name, step)`, when given, runs each named
+  // step of the model's work and may time it, and returns what `step` returns (the read's step
+  // returns a promise): 'read', 'open', 'count', 'list', 'detect', 'decode', 'decode the rest',
+  // 'search texts', 'script'.
+  constructor(core, {afterPaint, onChange, measure = unmeasured}) {
+    this.#core = core;
+    this.facts = core.facts;
+    this.letters = core.facts.letters;
+    this.#afterPaint = afterPaint;
+    this.#onChange = onChange;
+    this.#measure = measure;
+    // The catalogue whose listing or failure is shown ({name, size}, the size null for a
+    // directory): named once its read has ended, so that what shows under a name is that file's.
+    this.named = null;
+    // The catalogue listed ({name, size, bytes, session}); null after a failure.
+    this.catalogue = null;
+    this.status = null; // catalogue_status.js
+    this.counts = null; // songs of every letter in table order, when the tool knows the catalogue
+    this.letter = this.letters[0];
+    // When the letter picked has no songs in the catalogue shown: {wanted, shown}, the letter
+    // picked and the one shown instead; else null.
+    this.fallback = null;
+    // The script of each letter's titles in table order (writing_systems.js's codes; null for a
+    // letter without songs), each undefined until it is known: found after the first paint.
+    this.scripts = null;
+    // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
+    // the one its titles are read in, otherReading: an encoding that reads them close to as
+    // well, or null, songs: {numbers, titles}}); null when there is none.
+    this.listing = null;
+    this.shown = new ShownSongs();
+    // What the songbook holds of the songs shown (songbook_sections.js): by title, headed as
+    // songbooks of the titles' script are, until the user chooses by number or as shown.
+    this.songbookOrder = 'title';
+  }
+
+  // Reads a catalogue (`readBytes()` resolves with its bytes) and lists it. Reads of files
+  // chosen one after the other may end out of order: the last chosen wins.
+  async open(name, size, readBytes) {
+    const read = ++this.#lastRead;
+    let bytes;
+    try {
+      bytes = await this.#measure('read', readBytes);
+    } catch (error) {
+      if (read === this.#lastRead) this.#fail({name, size}, this.#whyFailed(error));
+      return;
+    }
+    if (read !== this.#lastRead) return;
+    // The new file replaces the one shown, whatever it holds: its memory in the module goes first,
+    // and the encodings chosen for the last one's letters.
+    this.#closeCatalogue();
+    this.#encodingChoices.clear();
+    try {
+      const session = this.#measure('open', () => this.#core.open(bytes));
+      this.catalogue = {name, size, bytes, session};
+      this.named = {name, size};
+      // The songs of every letter, counted before any is listed: they choose the letter until
+      // one is picked, and when the one picked has none here.
+      this.counts = this.#measure('count', () => (session.counted ? session.counts : null));
+      const {letters, counts} = this;
+      const letter = this.#letterPicked ? this.#pickedLetter : this.letter;
+      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts});
+      this.fallback = this.#letterPicked && this.letter !== letter ? {wanted: letter, shown: this.letter} : null;
+      this.scripts = counts && counts.map((count) => (count === 0 ? null : undefined));
+      this.#list();
+    } catch (error) {
+      this.#fail({name, size}, this.#whyFailed(error));
+      return;
+    }
+    this.#changed('catalogue');
+  }
+
+  // A folder chosen as the catalogue: it cannot be read, as the tool cannot read a directory.
+  openFolder(name) {
+    this.#lastRead += 1;
+    this.#fail({name, size: null}, {error: this.facts.errors.isADirectory});
+  }
+
+  // The letter the user picks, the one listed already too: from then on kept for every file
+  // that has songs of it.
+  pickLetter(letter) {
+    this.#letterPicked = true;
+    this.#pickedLetter = letter;
+    this.fallback = null;
+    if (letter === this.letter) return;
+    this.letter = letter;
+    if (!this.catalogue) return;
+    try {
+      this.#list();
+    } catch (error) {
+      this.#fail(this.named, this.#whyFailed(error));
+      return;
+    }
+    this.#changed('listing');
+  }
+
+  // The encoding chosen by hand for the letter shown (a label, or 'auto'): it holds for that
+  // letter only, until another file is opened.
+  chooseEncoding(label) {
+    if (label === 'auto') this.#encodingChoices.delete(this.letter);
+    else this.#encodingChoices.set(this.letter, label);
+    if (!this.listing) return;
+    this.#decodeListing(this.listing.output);
+    // Read otherwise, its titles may be in another script.
+    if (this.scripts) this.scripts[this.letters.indexOf(this.letter)] &&= undefined;
+    this.#changed('listing');
+  }
+
+  // The other reading of the letter listed (the listing's `otherReading`) taken for it alone,
+  // as an encoding chosen by hand is: the other letters keep theirs.
+  readLetterAs(label) {
+    this.chooseEncoding(label);
+  }
+
+  // What the user chose for `letter`'s titles: an encoding's label, or 'auto'.
+  encodingChoice(letter = this.letter) {
+    return this.#encodingChoices.get(letter) ?? 'auto';
+  }
+
+  // The encoding the titles of `letter` are read in: the one chosen by hand for it, or with
+  // 'auto' the one that judgeEncoding finds reads them best; `judged` is judgeEncoding's
+  // answer, for the other reading it may offer.
+  chosenEncoding(letter, songs) {
+    const choice = this.encodingChoice(letter);
+    const judged = choice === 'auto' || letter === this.letter
+      ? this.#measure('detect', () => judgeEncoding(this.catalogue.bytes, songs))
+      : null;
+    return {encoding: choice === 'auto' ? judged.encoding : choice, judged};
+  }
+
+  // The script the listed letter's titles are written in (writing_systems.js's codes), as far as
+  // it is known: null until the steps after the paint find it, and for titles that show none.
+  listingScript() {
+    if (!this.listing) return null;
+    return this.scripts[this.letters.indexOf(this.listing.letter)] ?? null;
+  }
+
+  search(query) {
+    this.#decodeEveryTitle();
+    this.shown.search(query);
+    if (this.listing) this.#changed('songs');
+  }
+
+  // Sorts by `key` ('number' or 'title') in `direction` ('ascending', 'descending', or 'none'
+  // for file order).
+  sortBy(key, direction) {
+    this.#decodeEveryTitle();
+    this.shown.sortBy(key, direction);
+    if (this.listing) this.#changed('songs');
+  }
+
+  // The songs shown, every title decoded, in the order shown: what the CSV and the songbook hold.
+  shownSongs() {
+    this.#decodeEveryTitle();
+    const {numbers, titles} = this.listing.songs;
+    return {numbers, titles, order: this.shown.order() ?? Array.from(titles.keys())};
+  }
+
+  // 'title', 'number' or 'shown'.
+  chooseSongbookOrder(by) {
+    this.songbookOrder = by;
+  }
+
+  // The songbook of the songs shown, in the order chosen: their numbers and titles, the script
+  // they are written in, and the sections {heading, songs} in print order.
+  songbook() {
+    const {numbers, titles, order} = this.shownSongs();
+    if (this.#findListingScript()) this.#onChange('scripts');
+    const script = this.listingScript();
+    return {numbers, titles, script,
+      sections: songbookSections({numbers, titles, songs: order, script, by: this.songbookOrder})};
+  }
+
+  // The name the listing's files are saved under, without its extension: the catalogue's
+  // name without its own, and the letter.
+  fileBaseName() {
+    const {name} = this.catalogue;
+    return `${name.replace(/\.[^.]*$/, '') || name}-${this.listing.letter}`;
+  }
+
+  // Lists the letter chosen of the catalogue listed; throws when the module's memory cannot
+  // hold the listing.
+  #list() {
+    const {name, size, session} = this.catalogue;
+    const result = this.#measure('list', () => session.list(name, this.letter));
+    this.status = catalogueStatus({name, size}, this.letter, result);
+    // Without a summary line (an unknown or empty file) the message stands alone.
+    if (this.counts === null) {
+      this.#dropListing();
+      return;
+    }
+    this.#positions = result.songs;
+    this.#decodeListing(result.output);
+  }
+
+  // Decodes the listing's titles in the encoding chosen for the letter: at once when all are
+  // needed, else those of the first rows, and the others later.
+  #decodeListing(output) {
+    const positions = this.#positions;
+    const {bytes} = this.catalogue;
+    const {encoding, judged} = this.chosenEncoding(this.letter, positions);
+    const count = positions.numbers.length;
+    const titles = new Array(count);
+    const decode = (from, to) => {
+      const part = decodeTitles(bytes, songRange(positions, from, to), encoding);
+      for (let song = from; song < to; song += 1) titles[song] = part[song - from];
+    };
+    const first = this.shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
+    this.#measure('decode', () => decode(0, first));
+    this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding),
+      songs: {numbers: positions.numbers, titles}};
+    this.#undecoded = first < count ? () => decode(first, count) : null;
+    this.shown.setSongs(this.listing.songs);
+  }
+
+  // Decodes the titles that are still undecoded, before anything takes every title.
+  #decodeEveryTitle() {
+    const undecoded = this.#undecoded;
+    if (!undecoded) return;
+    this.#undecoded = null;
+    this.#measure('decode the rest', undecoded);
+  }
+
+  // Why a read or a listing failed, as the core takes it: the module's memory ran out, or the
+  // browser's words for a file it cannot read.
+  #whyFailed(error) {
+    if (error instanceof OutOfMemory) return {error: this.facts.errors.outOfMemory};
+    return {reason: error?.message || error?.name || String(error)};
+  }
+
+  // A file that cannot be read, or listed for want of memory: only its name and `why` are shown,
+  // in the tool's words, and nothing of it is kept.
+  #fail(named, why) {
+    this.#closeCatalogue();
+    this.named = named;
+    try {
+      this.status = catalogueStatus(named, null, this.#core.unreadable(named.name, why));
+    } catch {
+      // Not even the tool's line has room: the sentence says it alone.
+      this.status = unwordedFailure(named, this.facts.errors.outOfMemory);
+    }
+    this.counts = null;
+    this.#dropListing();
+    this.#changed('catalogue');
+  }
+
+  #closeCatalogue() {
+    this.catalogue?.session.close();
+    this.catalogue = null;
+    this.scripts = null;
+    this.fallback = null;
+  }
+
+  // Finds the script of a letter whose script is not known yet, the letter shown first: from
+  // its listing; for another, from a listing of its own, which is not kept. Says whether one
+  // was found.
+  #findScript() {
+    if (this.#findListingScript()) return true;
+    const at = this.scripts.indexOf(undefined);
+    if (at < 0) return false;
+    const letter = this.letters[at];
+    const {name, bytes, session} = this.catalogue;
+    const {songs} = session.list(name, letter);
+    this.scripts[at] = songsScript(bytes, songs, this.chosenEncoding(letter, songs).encoding);
+    return true;
+  }
+
+  // Finds the script of the listed letter from its listing, unless it is known; says whether
+  // it was found now.
+  #findListingScript() {
+    const at = this.letters.indexOf(this.listing?.letter);
+    if (at < 0 || this.scripts[at] !== undefined) return false;
+    this.scripts[at] = songsScript(this.catalogue.bytes, this.#positions, this.listing.encoding);
+    return true;
+  }
+
+  #dropListing() {
+    this.listing = null;
+    this.#positions = null;
+    this.#undecoded = null;
+  }
+
+  // Tells the view; then, once a new listing's first rows are on screen, makes its other
+  // titles and what Search compares with, each in a task of its own, so that nothing queued
+  // before their paint waits for them. They are made for this listing: by then another may be
+  // shown, or none.
+  #changed(change) {
+    this.#onChange(change);
+    const {listing} = this;
+    if (change === 'songs' || !listing) return;
+    const whileShown = (step) => this.#afterPaint(() => {
+      if (this.listing === listing) step();
+    });
+    whileShown(() => this.#decodeEveryTitle());
+    whileShown(() => this.#measure('search texts', () => this.shown.prepareSearch()));
+    this.#findScriptsAfterPaint();
+  }
+
+  // Finds the scripts not known yet, after the paint, a letter a task, for as long as the
+  // catalogue is shown and no other file is being read: one such run of tasks at a time.
+  #findScriptsAfterPaint() {
+    const {catalogue} = this;
+    if (this.#scriptsFound === catalogue || !this.scripts?.includes(undefined)) return;
+    this.#scriptsFound = catalogue;
+    const read = this.#lastRead;
+    const next = () => this.#afterPaint(() => {
+      if (this.catalogue !== catalogue || this.#lastRead !== read) {
+        if (this.#scriptsFound === catalogue) this.#scriptsFound = null;
+        return;
+      }
+      let found;
+      try {
+        found = this.#measure('script', () => this.#findScript());
+      } catch {
+        // The module has no memory for another letter's listing: its script stays unsaid.
+        this.scripts[this.scripts.indexOf(undefined)] = null;
+        found = true;
+      }
+      if (!found) {
+        this.#scriptsFound = null;
+        return;
+      }
+      this.#onChange('scripts');
+      next();
+    });
+    next();
+  }
+}

@@ -1,0 +1,221 @@
+// The order of a printed songbook and its section headings, as printed songbooks of each script
+// have them: Latin titles under A to Z, Vietnamese under the letters of its alphabet, Korean
+// under the first syllable's initial consonant, Japanese under the kana row, Chinese by the
+// number of characters of the title. Within a section, titles follow the script's collation.
+import {searchKey} from './title_search.js';
+
+// What the songbook can hold, in its order: by title (with headings), by song number, or the
+// songs as the listing shows them.
+export const songbookOrders = ['title', 'number', 'shown'];
+
+// Digits, signs, and letters of scripts that the script's headings do not cover.
+const otherHeading = '#';
+const latinHeadings = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'];
+// The Vietnamese alphabet, with the letters that only loanwords and English titles use (F, J,
+// W, Z) where the `vi` collation places them.
+const vietnameseHeadings = [...'AĂÂBCDĐEÊFGHIJKLMNOÔƠPQRSTUƯVWXYZ'];
+const koreanHeadings = [...'ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅊㅋㅌㅍㅎ'];
+// The heading of each of the 19 initial consonants of a Hangul syllable, in Unicode's order
+// (ㄱ ㄲ ㄴ ㄷ ㄸ ...): a tense consonant stands under its plain one.
+const koreanInitialHeadings = [...'ㄱㄱㄴㄷㄷㄹㅁㅂㅂㅅㅅㅇㅈㅈㅊㅋㅌㅍㅎ'];
+const kanaRows = [...'あかさたなはまやらわ'];
+const kanjiHeading = '漢字';
+
+// Collations that the engine may lack: a Chinese collation asked for by name falls back to the
+// root order, which sorts hanzi by their code point. Each is taken only when it sorts two
+// characters as it should: 人 (two strokes) before 中 (four), 大 (dà) before 中 (zhōng); the
+// root order has 中 first in both.
+const strokeProbe = ['人', '中'];
+const pinyinProbe = ['大', '中'];
+const sortsFirst = (collator, [first, second]) => collator.compare(first, second) < 0;
+
+// The locale whose collation orders the titles of `script` (a code of titleScript: 'ja',
+// 'zh-Hant', 'zh-Hans', 'zh', 'ko', 'vi', 'latin' or null).
+export function titleCollation(script) {
+  if (script === 'zh-Hant' && sortsFirst(new Intl.Collator('zh-Hant-u-co-stroke'), strokeProbe)) return 'zh-Hant-u-co-stroke';
+  if (script === 'zh-Hans' && sortsFirst(new Intl.Collator('zh-Hans-u-co-pinyin'), pinyinProbe)) return 'zh-Hans-u-co-pinyin';
+  if (script?.startsWith('zh')) return 'zh';
+  if (script === 'ja' || script === 'ko' || script === 'vi') return script;
+  // Latin titles, or nothing to tell: a fixed locale, so that the order is not the machine's.
+  return 'en';
+}
+
+// A title from its first character that counts: blanks and punctuation before it (quotes,
+// brackets, ¡ and ¿: "¡Ay, Jalisco", 「ＬＯＶＥマシーン」) count neither for its heading nor, as the
+// collator ignores punctuation, for its place. Its first few characters are enough.
+const leadingPunctuation = /^[\p{P}\p{White_Space}]+/u;
+const titleStart = (title) => title.replace(leadingPunctuation, '').slice(0, 4);
+
+// The first letter of a title as Search folds it (no accents, hiragana as katakana, half-width
+// and full-width forms made plain); '' for a title of blanks and punctuation.
+function foldedInitial(title) {
+  const folded = searchKey(titleStart(title));
+  return folded === '' ? '' : String.fromCodePoint(folded.codePointAt(0));
+}
+
+// A Latin letter, folded: its heading among A to Z. A letter that folds to none of them (Þ, Ŋ)
+// stands under the last one that it sorts after.
+function latinSection(title, collator) {
+  const initial = foldedInitial(title);
+  const upper = initial.toUpperCase();
+  const at = latinHeadings.indexOf(upper);
+  if (at >= 0) return at;
+  if (!/\p{Script=Latin}/u.test(initial)) return -1;
+  let last = -1;
+  for (const [index, heading] of latinHeadings.entries()) if (collator.compare(heading, upper) <= 0) last = index;
+  return last;
+}
+
+// A section: its rank in print order and its heading.
+const section = (rank, heading) => ({rank, heading});
+const other = section(0, otherHeading);
+
+function latinSections(collator) {
+  const sections = latinHeadings.map((heading, at) => section(1 + at, heading));
+  return (title) => sections[latinSection(title, collator)] ?? other;
+}
+
+// Vietnamese: the tone marks (grave, acute, tilde, hook above, dot below) go; the marks that make
+// a letter of the alphabet (breve, circumflex, horn, the bar of Đ) stay.
+const toneMarks = /[\u0300\u0301\u0303\u0309\u0323]/g;
+function vietnameseSections(collator) {
+  const sections = vietnameseHeadings.map((heading, at) => section(1 + at, heading));
+  const byHeading = new Map(vietnameseHeadings.map((heading, at) => [heading, sections[at]]));
+  const latin = latinSections(collator);
+  return (title) => {
+    // A letter written decomposed (A and a combining breve) counts as the one letter it is.
+    const start = titleStart(title).normalize('NFC');
+    const initial = String.fromCodePoint(start.codePointAt(0) ?? 0x20);
+    const letter = initial.normalize('NFD').replace(toneMarks, '').normalize('NFC').toUpperCase();
+    const found = byHeading.get(letter);
+    if (found) return found;
+    // Another Latin letter (Ñ, or a full-width one) under the Vietnamese letter it folds to.
+    const folded = latin(title);
+    return folded === other ? other : byHeading.get(folded.heading);
+  };
+}
+
+// Korean: the initial consonant of a Hangul syllable, of a lone jamo (compatibility or
+// conjoining), and of a hanja where the collation reads hanja as Hangul (the `ko` one interleaves
+// them by their reading); Latin titles under A to Z after the Hangul ones.
+const koreanSyllables = [...'가나다라마바사아자차카타파하'];
+const compatibilityInitials = 'ㄱㄲㄳㄴㄵㄶㄷㄸㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅃㅄㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ';
+const compatibilityHeadings = 'ㄱㄱㄱㄴㄴㄴㄷㄷㄹㄹㄹㄹㄹㄹㄹㄹㅁㅂㅂㅂㅅㅅㅇㅈㅈㅊㅋㅌㅍㅎ';
+function koreanSections(collator) {
+  const sections = koreanHeadings.map((heading, at) => section(1 + at, heading));
+  const byHeading = new Map(koreanHeadings.map((heading, at) => [heading, sections[at]]));
+  const latin = latinHeadings.map((heading, at) => section(1 + koreanHeadings.length + at, heading));
+  const readsHanja = sortsFirst(collator, ['愛', '하']); // 愛 reads 애, under ㅇ
+  return (title) => {
+    const initial = titleStart(title).codePointAt(0) ?? 0x20;
+    if (initial >= 0xac00 && initial <= 0xd7a3) return byHeading.get(koreanInitialHeadings[Math.floor((initial - 0xac00) / 588)]);
+    if (initial >= 0x1100 && initial <= 0x1112) return byHeading.get(koreanInitialHeadings[initial - 0x1100]);
+    const compatibility = compatibilityInitials.indexOf(String.fromCodePoint(initial));
+    if (compatibility >= 0) return byHeading.get(compatibilityHeadings[compatibility]);
+    const character = String.fromCodePoint(initial);
+    if (readsHanja && /\p{Script=Han}/u.test(character)) {
+      let last = -1;
+      for (const [at, syllable] of koreanSyllables.entries()) if (collator.compare(syllable, character) <= 0) last = at;
+      if (last >= 0) return sections[last];
+    }
+    return latin[latinSection(title, collator)] ?? other;
+  };
+}
+
+// Japanese: the row of the first kana (katakana with hiragana, voiced and small kana with
+// their plain one), titles that start with a kanji under one heading after the kana, then
+// Latin titles under A to Z. Search's fold has made every kana a full-width katakana.
+const katakanaRowStarts = [
+  [0x30a1, 0], [0x30ab, 1], [0x30b5, 2], [0x30bf, 3], [0x30ca, 4], [0x30cf, 5], [0x30de, 6],
+  [0x30e3, 7], [0x30e9, 8], [0x30ee, 9], [0x30f4, 0], [0x30f5, 1], [0x30f7, 9],
+];
+function kanaRow(code) {
+  if (code < 0x30a1 || code > 0x30fa) return -1;
+  let row = -1;
+  for (const [start, startRow] of katakanaRowStarts) if (code >= start) row = startRow;
+  return row;
+}
+function japaneseSections(collator) {
+  const rows = kanaRows.map((heading, at) => section(1 + at, heading));
+  const kanji = section(1 + kanaRows.length, kanjiHeading);
+  const latin = latinHeadings.map((heading, at) => section(2 + kanaRows.length + at, heading));
+  return (title) => {
+    const initial = foldedInitial(title);
+    const row = kanaRow(initial.codePointAt(0) ?? 0);
+    if (row >= 0) return rows[row];
+    if (/\p{Script=Han}/u.test(initial)) return kanji;
+    return latin[latinSection(title, collator)] ?? other;
+  };
+}
+
+// Chinese: by the number of characters of the title, as Taiwanese and Hong Kong songbooks list
+// them. Each hanzi (or kana, or Hangul syllable) counts one; a run of Latin letters or digits
+// (with its apostrophes) is one word and counts one ("Baby 對不起" is four, "2002年的第一場雪"
+// seven); blanks and signs count none, nor a bracketed addition such as "(Live)" or "【粵】",
+// which is not part of the name sung. A title that is nothing but brackets counts what they
+// hold. Titles without a hanzi go under A to Z (or #) after the counted ones.
+const bracketed = /[(（\[［【〔][^)）\]］】〕]*[)）\]］】〕]/gu;
+const countedUnits = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Hangul}]|[\p{Script=Latin}\p{Nd}]+(?:['’][\p{Script=Latin}\p{Nd}]+)*/gu;
+const hanzi = /\p{Script=Han}/u;
+export function chineseCharacterCount(title) {
+  const plain = title.normalize('NFKC');
+  const count = (text) => text.match(countedUnits)?.length ?? 0;
+  return count(plain.replace(bracketed, ' ')) || count(plain);
+}
+
+// 1 一, 2 二, ... 10 十, 11 十一, 20 二十, 105 一百零五: as a Chinese songbook writes the
+// number of characters.
+const chineseDigits = [...'〇一二三四五六七八九'];
+export function chineseNumeral(number) {
+  const hundreds = Math.floor(number / 100);
+  const tens = Math.floor(number / 10) % 10;
+  const ones = number % 10;
+  let text = hundreds > 0 ? `${chineseDigits[hundreds]}百` : '';
+  if (tens > 0) text += `${tens === 1 && hundreds === 0 ? '' : chineseDigits[tens]}十`;
+  else if (hundreds > 0 && ones > 0) text += '零';
+  if (ones > 0) text += chineseDigits[ones];
+  return text;
+}
+
+function chineseSections(collator) {
+  const counted = new Map();
+  // After every count: a title of 251 bytes has fewer characters.
+  const latin = latinHeadings.map((heading, at) => section(1000 + at, heading));
+  return (title) => {
+    if (!hanzi.test(title)) return latin[latinSection(title, collator)] ?? other;
+    const count = chineseCharacterCount(title);
+    if (!counted.has(count)) counted.set(count, section(count, `${chineseNumeral(count)}字`));
+    return counted.get(count);
+  };
+}
+
+function sectionsOf(script, collator) {
+  if (script === 'ja') return japaneseSections(collator);
+  if (script === 'ko') return koreanSections(collator);
+  if (script === 'vi') return vietnameseSections(collator);
+  if (script?.startsWith('zh')) return chineseSections(collator);
+  return latinSections(collator);
+}
+
+// The songbook of the songs `songs` (indexes into `numbers` and `titles`, in the order the
+// listing shows them) as sections {heading, songs} in print order. By title, each section is
+// a heading of the titles' `script` and its songs in the script's collation; by number or as
+// shown, one section without a heading. Songs that compare equal keep their file order.
+export function songbookSections({numbers, titles, songs, script, by = 'title'}) {
+  if (by === 'shown') return [{heading: null, songs: [...songs]}];
+  if (by === 'number') return [{heading: null, songs: [...songs].sort((a, b) => numbers[a] - numbers[b] || a - b)}];
+  if (by !== 'title') throw new Error(`no songbook order named ${by}`);
+  const collator = new Intl.Collator(titleCollation(script), {numeric: true, ignorePunctuation: true});
+  const sectionOf = sectionsOf(script, collator);
+  const sectionAt = new Array(titles.length);
+  for (const song of songs) sectionAt[song] = sectionOf(titles[song]);
+  const sorted = [...songs].sort((a, b) => sectionAt[a].rank - sectionAt[b].rank ||
+    collator.compare(titles[a], titles[b]) || a - b);
+  const sections = [];
+  for (const song of sorted) {
+    const {heading} = sectionAt[song];
+    if (sections.at(-1)?.heading !== heading) sections.push({heading, songs: []});
+    sections.at(-1).songs.push(song);
+  }
+  return sections;
+}

@@ -1,0 +1,43 @@
+// The encoding the titles are read in, and whether it was chosen for this letter; when another
+// reads them close to as well, that it might be that one, and a button that reads this letter's
+// titles in it.
+import {encodings} from '../text/title_encodings.js';
+
+const encodingName = (label) => encodings.find((encoding) => encoding.label === label)?.name ?? label;
+
+export class EncodingView {
+  #select;
+  #used;
+  #other;
+  #scope;
+
+  // `onChoose(label)`: an encoding chosen in the control, or the other reading's button pressed.
+  constructor({select, used, other, scope}, onChoose) {
+    this.#select = select;
+    this.#used = used;
+    this.#other = other;
+    this.#scope = scope;
+    for (const {label, name} of encodings) select.append(new Option(name, label));
+    select.addEventListener('change', () => onChoose(select.value));
+    other.addEventListener('click', () => onChoose(other.value));
+  }
+
+  draw(model, words) {
+    this.#select.value = model.encodingChoice();
+    const {listing} = model;
+    const shown = listing !== null && listing.songs.titles.length > 0;
+    const other = shown ? listing.otherReading : null;
+    this.#used.replaceChildren();
+    this.#other.hidden = other === null;
+    this.#scope.textContent = shown && model.encodingChoice() !== 'auto'
+      ? words.say('encodingForLetter', {letter: listing.letter})
+      : '';
+    if (!shown) return;
+    this.#used.append(words.say('encodingUsed', {encoding: encodingName(listing.encoding)}));
+    if (other) {
+      this.#used.append(' ', words.say('encodingAlso', {encoding: encodingName(other)}));
+      this.#other.value = other;
+      this.#other.textContent = words.say('readAs', {encoding: encodingName(other)});
+    }
+  }
+}

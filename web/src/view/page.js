@@ -1,0 +1,88 @@
+// The page's view, wired: each part owns its elements and draws one part of the page's model
+// (model/page_model.js) in the page's language; this only binds them to the model and tells each
+// what changed.
+import {loadCore} from '../core/wasm_core.js';
+import {PageModel} from '../model/page_model.js';
+import {watchCatalogueChoice} from './catalogue_choice.js';
+import {CatalogueView} from './catalogue_view.js';
+import {EncodingView} from './encoding_view.js';
+import {LettersView} from './letters_view.js';
+import {PageWords} from './page_words.js';
+import {SavesView} from './saves_view.js';
+import {SongsView} from './songs_view.js';
+import {StatusView} from './status_view.js';
+
+// Runs `step` from the frame after the one that paints what is drawn now.
+const afterPaint = (step) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(step)));
+
+// Starts the page over the module that `createModule` makes. `measure(name, step)`, when given,
+// runs each step of the model's work that it names, as a benchmark times them.
+export async function startPage(createModule, {measure} = {}) {
+  const core = await loadCore(createModule);
+  const element = (id) => document.getElementById(id);
+
+  const model = new PageModel(core, {afterPaint, onChange: (change) => draw(change), measure});
+  const pageWords = new PageWords(element('page-language'), () => drawCatalogue());
+  const words = () => pageWords.words;
+
+  const catalogue = new CatalogueView({line: element('shown-catalogue'), fileInput: element('catalogue')});
+  const status = new StatusView({status: element('status'), toolOutput: element('tool-output'),
+    fallback: element('letter-fallback')});
+  const letters = new LettersView(element('languages'), model.letters, (letter) => model.pickLetter(letter));
+  const encoding = new EncodingView({select: element('encoding'), used: element('encoding-used'),
+    other: element('other-reading'), scope: element('encoding-scope')}, (label) => model.chooseEncoding(label));
+  const songs = new SongsView({section: element('listing'), search: element('search'), matches: element('matches'),
+    announced: element('matches-announced'), emptyState: element('empty-state'), emptyMessage: element('empty-message'),
+    clearSearch: element('clear-search'), scroller: element('scroller'), table: element('songs')},
+  {onSearch: (query) => model.search(query), onSort: (key, direction) => model.sortBy(key, direction), measure});
+  const saves = new SavesView({listing: element('download-listing'), csv: element('download-csv'),
+    spreadsheet: element('download-xlsx'), print: element('print'), order: element('songbook-order'),
+    songbook: element('songbook')}, model, {words, pageTitle: () => pageWords.title});
+
+  // Draws what `change` (model/page_model.js) says has changed.
+  function draw(change) {
+    if (change === 'scripts') {
+      letters.draw(model, words());
+      songs.drawTitleLang(model);
+    } else if (change === 'songs') {
+      songs.drawSongs(model, words());
+      saves.drawCounts(model, words());
+    } else if (change === 'catalogue') {
+      document.body.classList.remove('first-screen');
+      drawCatalogue();
+    } else {
+      // Another letter, or another encoding: the catalogue's name stays.
+      drawListing();
+    }
+  }
+
+  // Everything about the catalogue shown, from its name to its listing.
+  function drawCatalogue() {
+    saves.draw(model, words());
+    if (!model.named) return;
+    catalogue.draw(model, words());
+    drawListing();
+  }
+
+  function drawListing() {
+    letters.draw(model, words());
+    status.draw(model, words());
+    encoding.draw(model, words());
+    saves.draw(model, words());
+    songs.draw(model, words());
+  }
+
+  watchCatalogueChoice({
+    fileInput: element('catalogue'),
+    demoButton: element('demo'),
+    demo: {name: core.facts.demoName, bytes: () => core.demo()},
+    limit: core.facts.sizeLimit,
+    open: (name, size, readBytes) => model.open(name, size, readBytes),
+    openFolder: (name) => model.openFolder(name),
+  });
+
+  pageWords.apply();
+  letters.draw(model, words());
+  saves.draw(model, words());
+  document.documentElement.dataset.ready = 'true';
+}
