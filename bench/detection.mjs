@@ -51,7 +51,7 @@ const measure = `(detectEncoding, letters, runs) => {
   return figures;
 }`;
 // The page's detection bundled as the page bundles it, in `detection`.
-const script = await bundleModules({resolveDir: join(repository, 'web', 'src'),
+const {script} = await bundleModules({resolveDir: join(repository, 'web', 'src'),
   contents: "export {detectEncoding} from './text/title_encodings.js';\n"}, {globalName: 'detection'});
 
 const laid = Object.fromEntries(Object.entries(cases).map(([name, bytes]) => [name, lay(bytes)]));

@@ -40,7 +40,7 @@ const queries = {ascii: 'q', shift_jis: 'さくら', 'euc-kr': '봄날'};
 
 // The same functions in the page: the page's modules bundled as the page bundles them, their
 // exports in `textWork`.
-const textScript = await bundleModules({resolveDir: join(repository, 'web', 'src'), contents:
+const {script: textScript} = await bundleModules({resolveDir: join(repository, 'web', 'src'), contents:
   "export {decodeTitles, detectEncoding} from './text/title_encodings.js';\nexport {matchingSongs, searchTexts} from './text/title_search.js';\n"},
 {globalName: 'textWork'});
 

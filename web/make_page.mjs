@@ -5,7 +5,8 @@
 //
 //   node make_page.mjs --module songlist_module.js --entry src/main.js --out songlist.html page.html page.css
 import {createHash} from 'node:crypto';
-import {readFileSync, writeFileSync} from 'node:fs';
+import {readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
 
 import {bundleModules} from './bundle.mjs';
 
@@ -21,15 +22,22 @@ const outPath = option('--out');
 const template = readFileSync(args.find((path) => path.endsWith('.html')), 'utf8');
 const style = readFileSync(args.find((path) => path.endsWith('.css')), 'utf8');
 
-let modules;
+let bundled;
 try {
-  modules = await bundleModules(entry);
+  bundled = await bundleModules(entry, {minify: true});
 } catch (error) {
   console.error(`make_page.mjs: ${error.message}`);
   process.exit(1);
 }
+// The licence of each package bundled into the page, whole, as a comment before its modules.
+const notices = [...bundled.packages].map(([name, folder]) => {
+  const licence = readdirSync(folder).find((file) => /^(licen[cs]e|copying)(\.\w+)?$/i.test(file));
+  if (!licence) throw new Error(`the bundled package ${name} has no licence file`);
+  return `${name}, bundled into this page:\n${readFileSync(join(folder, licence), 'utf8').trim()}`;
+});
+const noticeComment = notices.length > 0 ? `/*\n${notices.join('\n\n').replaceAll('*/', '* /')}\n*/\n` : '';
 // The core's script defines createSonglistModule, which the page's modules start with.
-const script = `// songlist_module.js: the core, compiled to WebAssembly by emscripten\n${readFileSync(modulePath, 'utf8')}\n${modules}`;
+const script = `// songlist_module.js: the core, compiled to WebAssembly by emscripten\n${readFileSync(modulePath, 'utf8')}\n${noticeComment}${bundled.script}`;
 for (const [what, text] of [['script', script], ['style', style]]) {
   if (/<\/(script|style)/i.test(text)) throw new Error(`the ${what} holds a closing tag`);
 }

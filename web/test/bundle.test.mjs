@@ -69,3 +69,28 @@ test('what modules export reaches their importers, in one script the policy allo
   assert.match(page, new RegExp(`script-src 'sha256-${hash.replace(/[+/]/g, '\\$&')}'`));
   assert.match(page, /<style>body \{\}<\/style>/);
 });
+
+test('the page is minified, and carries the licence of every package bundled into it, whole', () => {
+  const withPackage = (licence) => {
+    const files = {'main.js': "import {zip} from 'tiny-zip';\nglobalThis.zipped = zip('some words');\n"};
+    const what = `package ${licence ? 'with' : 'without'} a licence`;
+    const packageFolder = join(folder, what.replace(/\W+/g, '-'), 'node_modules', 'tiny-zip');
+    mkdirSync(packageFolder, {recursive: true});
+    writeFileSync(join(packageFolder, 'package.json'), '{"name": "tiny-zip", "main": "index.js"}');
+    writeFileSync(join(packageFolder, 'index.js'), '// Zips the text.\nexport function zip(text) {\n  return `[${text}]`;\n}\n');
+    if (licence) writeFileSync(join(packageFolder, 'LICENSE'), licence);
+    return build(what, files);
+  };
+  const licence = 'MIT License\n\nCopyright (c) 2027 The tiny-zip authors */ closed early?\n';
+  const {status, stderr, page} = withPackage(licence);
+  assert.equal(status, 0, stderr);
+  const script = page.match(/<script type="module">([\s\S]*)<\/script>/)[1];
+  assert.ok(script.includes('tiny-zip, bundled into this page:\nMIT License\n\nCopyright (c) 2027 The tiny-zip authors * / closed early?'));
+  assert.doesNotMatch(script, /Zips the text/, 'comments of the code are not kept');
+  const context = {};
+  runInNewContext(script, context);
+  assert.equal(context.zipped, '[some words]');
+  const unlicensed = withPackage(null);
+  assert.equal(unlicensed.status, 1);
+  assert.match(unlicensed.stderr, /tiny-zip has no licence file/);
+});
