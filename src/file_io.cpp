@@ -240,7 +240,8 @@ int standard_output() {
 }
 
 int standard_error() {
-  return STDERR_FILENO;
+  struct stat status {};
+  return ::fstat(STDERR_FILENO, &status) == 0 ? STDERR_FILENO : no_descriptor;
 }
 
 namespace {
