@@ -11,7 +11,8 @@ static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSE
 
 // What differs between the platforms: the calls that open, read, write and close a descriptor,
 // what a directory does, and how a file is told from another. Each platform's block defines the
-// same helpers; the loops after them are the same everywhere.
+// same helpers; the loops after them are the same everywhere. Within the POSIX block, Linux
+// alone says which file a loop device reads.
 #ifdef _WIN32
 
 #include <fcntl.h>
@@ -188,6 +189,12 @@ SameFile same_file(int output_fd, int catalogue_fd) {
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/loop.h>
+#include <linux/major.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#endif
 
 namespace songlist {
 namespace {
@@ -246,18 +253,56 @@ int standard_error() {
 
 namespace {
 
-// A terminal or /dev/null on both sides is harmless: it keeps nothing that could be read back.
-bool same_file_status(const struct stat& output, const struct stat& catalogue) {
-  // Two device nodes are one disk when they name one device, whatever their own inodes.
-  if (S_ISBLK(output.st_mode) && S_ISBLK(catalogue.st_mode)) {
-    return output.st_rdev == catalogue.st_rdev;
+// What keeps the bytes written to a descriptor, where they could be read back: a file keeps
+// them; a pipe or FIFO hands them to its reader, so the listing would wait for ever for lines
+// it has not written yet; a disk keeps them whatever device node names it. A terminal or
+// /dev/null keeps nothing that could be read back, and is none of these.
+enum class Keeper { none, file, pipe, disk };
+
+struct Storage {
+  Keeper keeper;
+  dev_t device;  // a file's or pipe's device, a disk's own device number
+  ino_t inode;   // a file's or pipe's inode; 0 for a disk
+  bool operator==(const Storage&) const = default;
+};
+
+#ifdef __linux__
+
+// A loop device reads and writes the file it is attached to, so it is that file, known by the
+// device and inode that the kernel gives for it. False for any other device, and for a loop
+// device with no file attached.
+bool attached_file(int fd, const struct stat& device, Storage& file) {
+  loop_info64 attached{};
+  if (major(device.st_rdev) != LOOP_MAJOR || ::ioctl(fd, LOOP_GET_STATUS64, &attached) != 0) {
+    return false;
   }
-  // A file keeps what is written; a pipe or FIFO hands it back to the reader, so the listing
-  // would wait for ever for lines it has not written yet.
-  const bool both_files = S_ISREG(output.st_mode) && S_ISREG(catalogue.st_mode);
-  const bool both_pipes = S_ISFIFO(output.st_mode) && S_ISFIFO(catalogue.st_mode);
-  return (both_files || both_pipes) && output.st_dev == catalogue.st_dev &&
-         output.st_ino == catalogue.st_ino;
+  file = {Keeper::file, static_cast<dev_t>(attached.lo_device),
+          static_cast<ino_t>(attached.lo_inode)};
+  return true;
+}
+
+#else
+
+bool attached_file(int /*fd*/, const struct stat& /*device*/, Storage& /*file*/) {
+  return false;
+}
+
+#endif
+
+Storage storage_of(int fd, const struct stat& status) {
+  if (S_ISREG(status.st_mode)) {
+    return {Keeper::file, status.st_dev, status.st_ino};
+  }
+  if (S_ISFIFO(status.st_mode)) {
+    return {Keeper::pipe, status.st_dev, status.st_ino};
+  }
+  if (S_ISBLK(status.st_mode)) {
+    if (Storage file{}; attached_file(fd, status, file)) {
+      return file;
+    }
+    return {Keeper::disk, status.st_rdev, 0};
+  }
+  return {Keeper::none, 0, 0};
 }
 
 }  // namespace
@@ -273,7 +318,11 @@ SameFile same_file(int output_fd, int catalogue_fd) {
   // standard_output() gives no descriptor for an output that cannot be asked, and an open
   // descriptor keeps answering.
   struct stat output {};
-  return {::fstat(output_fd, &output) == 0 && same_file_status(output, catalogue), 0};
+  if (::fstat(output_fd, &output) != 0) {
+    return {false, 0};
+  }
+  const Storage kept = storage_of(catalogue_fd, catalogue);
+  return {kept.keeper != Keeper::none && storage_of(output_fd, output) == kept, 0};
 }
 
 }  // namespace songlist

@@ -639,6 +639,9 @@ class LoopDevice {
     }
   }
 
+  // What was written through the device, written on to the file, so that reading the file
+  // shows it.
+  void flush() const { ::fsync(fd_); }
   [[nodiscard]] bool attached() const { return fd_ >= 0; }
   [[nodiscard]] int error() const { return error_; }
   [[nodiscard]] const std::string& path() const { return path_; }
@@ -679,9 +682,87 @@ TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
   EXPECT_SAME_BYTES(file_bytes(disk.path()), catalogue);
 }
 
+// A loop device reads and writes the file it is attached to, so the two are one file: the
+// listing would go into the catalogue through the device, or be read back through it. Each way
+// round is refused, through `>>` or `1<>`, and so are two loop devices over one file; with
+// standard error the catalogue too, nothing is said. The file keeps every byte. A loop device
+// over another file is listed as usual.
+TEST(CliOutput, ALoopDeviceAndTheFileItIsAttachedToAreOneFile) {
+  enum class Side { file, loop, second_loop, other_file };
+  struct LoopCase {
+    const char* shell;
+    Side catalogue;
+    Side output;
+    testing::OutputMode mode;
+    bool stderr_to_stdout;
+  };
+  using testing::OutputMode;
+  const LoopCase cases[] = {
+      {"songlist $loop E 1<> c.bin", Side::loop, Side::file, OutputMode::read_write, false},
+      {"songlist $loop E >> c.bin", Side::loop, Side::file, OutputMode::append, false},
+      {"songlist c.bin E 1<> $loop", Side::file, Side::loop, OutputMode::read_write, false},
+      {"songlist c.bin E 1<> $loop 2>&1", Side::file, Side::loop, OutputMode::read_write, true},
+      {"songlist $loop E 1<> $second_loop", Side::loop, Side::second_loop, OutputMode::read_write,
+       false},
+      {"songlist $loop E 1<> other.bin", Side::loop, Side::other_file, OutputMode::read_write,
+       false},
+  };
+  std::string catalogue = whole_catalogue(second_edition);
+  catalogue.resize((catalogue.size() + 511) / 512 * 512, '\0');  // a disk holds whole sectors
+  // Each case on a file and devices of its own, so that one written over leaves the next intact.
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.shell);
+    const TempFile file(catalogue);
+    const TempFile other(catalogue);
+    const LoopDevice loop(file.path());
+    if (!loop.attached()) {
+      GTEST_SKIP() << "no loop device can be attached here (it needs root): "
+                   << std::strerror(loop.error());
+    }
+    const LoopDevice second_loop(file.path());
+    ASSERT_TRUE(second_loop.attached()) << std::strerror(second_loop.error());
+    const auto path_of = [&](Side side) -> const std::string& {
+      switch (side) {
+        case Side::file:
+          return file.path();
+        case Side::loop:
+          return loop.path();
+        case Side::second_loop:
+          return second_loop.path();
+        case Side::other_file:
+          break;
+      }
+      return other.path();
+    };
+    ProcessOptions options;
+    options.stdout_path = path_of(c.output);
+    options.stdout_mode = c.mode;
+    options.stderr_to_stdout = c.stderr_to_stdout;
+    const ProcessResult result =
+        run_process(songlist_command({path_of(c.catalogue), "E"}), options);
+    loop.flush();
+    second_loop.flush();
+    EXPECT_SAME_BYTES(file_bytes(file.path()), catalogue);
+    if (c.output == Side::other_file) {
+      EXPECT_EQ(result.exit_status, 0);
+      EXPECT_EQ(result.err, "");
+      const std::string expected = expected_output(second_edition, 'E');
+      EXPECT_SAME_BYTES(file_bytes(other.path()).substr(0, expected.size()), expected);
+      continue;
+    }
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err,
+              c.stderr_to_stdout ? "" : path_of(c.catalogue) + " is also standard output\n");
+  }
+}
+
 #else
 
 TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
+  GTEST_SKIP() << "loop devices are Linux's";
+}
+
+TEST(CliOutput, ALoopDeviceAndTheFileItIsAttachedToAreOneFile) {
   GTEST_SKIP() << "loop devices are Linux's";
 }
 
