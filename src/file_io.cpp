@@ -137,14 +137,32 @@ bool identify_by_index(HANDLE handle, FileIdentity& identity) {
   return true;
 }
 
-bool same_identity(const FileIdentity& first, const FileIdentity& second) {
-  const ULONGLONG first_volume = first.id.VolumeSerialNumber;
-  const ULONGLONG second_volume = second.id.VolumeSerialNumber;
+bool same_index(const FILE_ID_INFO& first, const FILE_ID_INFO& second) {
+  const ULONGLONG first_volume = first.VolumeSerialNumber;
+  const ULONGLONG second_volume = second.VolumeSerialNumber;
   return (first_volume == 0 || second_volume == 0 || first_volume == second_volume) &&
-         std::equal(std::begin(first.id.FileId.Identifier), std::end(first.id.FileId.Identifier),
-                    std::begin(second.id.FileId.Identifier)) &&
-         first.size.QuadPart == second.size.QuadPart &&
+         std::equal(std::begin(first.FileId.Identifier), std::end(first.FileId.Identifier),
+                    std::begin(second.FileId.Identifier));
+}
+
+bool same_identity(const FileIdentity& first, const FileIdentity& second) {
+  return same_index(first.id, second.id) && first.size.QuadPart == second.size.QuadPart &&
          first.change_time.QuadPart == second.change_time.QuadPart;
+}
+
+// Wine gives a Unix pipe or FIFO its inode number as its index, and nothing else (no size, no
+// change time): the same index on both sides is one pipe, which would hand the listing back to
+// be read. Windows's own pipes, Wine's too, give no index, and are never taken for one another.
+bool same_pipe(HANDLE output, HANDLE catalogue) {
+  FILE_ID_INFO first;
+  FILE_ID_INFO second;
+  if (::GetFileInformationByHandleEx(output, FileIdInfo, &first, sizeof first) == 0 ||
+      ::GetFileInformationByHandleEx(catalogue, FileIdInfo, &second, sizeof second) == 0) {
+    return false;
+  }
+  const auto& index = first.FileId.Identifier;
+  return std::any_of(std::begin(index), std::end(index), [](BYTE b) { return b != 0; }) &&
+         same_index(first, second);
 }
 
 }  // namespace
@@ -156,9 +174,17 @@ SameFile same_file(int output_fd, int catalogue_fd) {
   }
   const auto output = reinterpret_cast<HANDLE>(::_get_osfhandle(output_fd));
   const auto catalogue = reinterpret_cast<HANDLE>(::_get_osfhandle(catalogue_fd));
-  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
-  if (output == INVALID_HANDLE_VALUE || catalogue == INVALID_HANDLE_VALUE ||
-      ::GetFileType(output) != FILE_TYPE_DISK || ::GetFileType(catalogue) != FILE_TYPE_DISK) {
+  if (output == INVALID_HANDLE_VALUE || catalogue == INVALID_HANDLE_VALUE) {
+    return {false, 0};
+  }
+  // Only a file on disk keeps what is written, and only a pipe hands it back; a console or NUL
+  // on both sides is harmless.
+  const DWORD output_type = ::GetFileType(output);
+  const DWORD catalogue_type = ::GetFileType(catalogue);
+  if (output_type == FILE_TYPE_PIPE && catalogue_type == FILE_TYPE_PIPE) {
+    return {same_pipe(output, catalogue), 0};
+  }
+  if (output_type != FILE_TYPE_DISK || catalogue_type != FILE_TYPE_DISK) {
     return {false, 0};
   }
   BY_HANDLE_FILE_INFORMATION first;
