@@ -29,11 +29,51 @@ import {moduleGraph} from './module_graph.mjs';
 // replaces it, and what the fault does. `named`: a fault that must fail a test (--named);
 // `equivalent`, `unseen`: why no test fails on it.
 export const faults = [
-  // The encoding of a letter's titles.
+  // The faults that must fail a test (--named).
   {file: 'text/title_encodings.js', named: true,
     find: 'for (let at = 0; at < title.length; at += 1) high += title[at] >> 7;',
     replace: 'for (let at = 0; at < title.length; at += 2) high += title[at] >> 7;',
-    fault: 'the count of bytes above 0x7F steps over every other byte: a title whose one such byte is at an odd place reads as ASCII'},
+    fault: 'the count of bytes above 0x7F steps over every other byte: a title whose one such byte is at an odd ' +
+      'place reads as ASCII'},
+  {file: 'text/title_encodings.js', named: true,
+    find: '} else if (runnerUp === null || scores[label] > scores[runnerUp]) {',
+    replace: '} else if (runnerUp === null && scores[label] > scores[runnerUp]) {',
+    fault: 'the runner-up is chosen with && for ||: a reading after the best one in the list is never the runner-up'},
+  {file: 'text/title_search.js', named: true,
+    find: '(code >= 0x3041 && code <= 0x3096)',
+    replace: '(code >= 0x3041 && code <= 0x3095)',
+    fault: 'the last hiragana (U+3096 ゖ) is no longer found by its katakana'},
+  {file: 'text/title_search.js', named: true,
+    find: '(unit >= 0x3130 && unit <= 0x318f)',
+    replace: '(unit >= 0x3131 && unit <= 0x318f)',
+    fault: 'the first code point of the Hangul compatibility jamo (U+3130) gets a blank kept beside it'},
+  {file: 'text/title_search.js', named: true,
+    find: 'if (code >= 0xd800 && code <= 0xdfff) {',
+    replace: 'if (code >= 0xd800 && code <= 0xdffe) {',
+    fault: 'the last surrogate (U+DFFF) is folded through the table of BMP characters',
+    equivalent: 'a low surrogate reaches the test only alone (a pair is taken at its high half), and alone it folds ' +
+      'to itself either way'},
+  {file: 'text/visible_text.js', named: true,
+    find: 'low >= 0xdc00 && low <= 0xdfff',
+    replace: 'low >= 0xdc00 && low <= 0xdffe',
+    fault: 'an emoji whose low surrogate is the last (U+DFFF, as 🏿 U+1F3FF) loses its presentation selector'},
+  {file: 'text/songbook_sections.js', named: true,
+    find: 'const sections = koreanHeadings.map((heading, at) => section(1 + at, heading));',
+    replace: 'const sections = koreanHeadings.map((heading, at) => section(2 + at, heading));',
+    fault: 'the Korean sections are numbered from 2: ㅎ ranks with A, and where the engine has no Korean collation ' +
+      '(Latin first) A prints before ㅎ'},
+  {file: 'text/songbook_sections.js', named: true,
+    find: 'const sections = vietnameseHeadings.map((heading, at) => section(1 + at, heading));',
+    replace: 'const sections = vietnameseHeadings.map((heading, at) => section(2 + at, heading));',
+    fault: 'the Vietnamese sections are numbered from 2',
+    equivalent: 'every Vietnamese title goes under a Vietnamese heading or #: all ranks move by one together, and # ' +
+      '(0) stays first'},
+  {file: 'model/page_model.js', named: true,
+    find: '    this.#closeCatalogue();\n    this.#encodingChoices.clear();',
+    replace: '    this.#encodingChoices.clear();',
+    fault: 'the model no longer drops its catalogue when another opens: the last one\'s memory stays in the module'},
+
+  // The encoding of a letter's titles.
   {file: 'text/title_encodings.js',
     find: 'for (let at = start; at < end; at += 1) or |= bytes[at];',
     replace: 'for (let at = start; at < end; at += 2) or |= bytes[at];',
@@ -66,10 +106,6 @@ export const faults = [
     find: '      failing.push(song);',
     replace: '      if (failing.length < 1) failing.push(song);',
     fault: 'only the first title that UTF-8 cannot read is judged'},
-  {file: 'text/title_encodings.js', named: true,
-    find: '} else if (runnerUp === null || scores[label] > scores[runnerUp]) {',
-    replace: '} else if (runnerUp === null && scores[label] > scores[runnerUp]) {',
-    fault: 'the runner-up is chosen with && for ||: a reading after the best one in the list is never the runner-up'},
   {file: 'text/title_encodings.js',
     find: 'if (encoding === null || scores[label] > scores[encoding]) {',
     replace: 'if (encoding === null || scores[label] >= scores[encoding]) {',
@@ -86,7 +122,9 @@ export const faults = [
     find: '* bitsPerHighByte * partHigh < outBits);',
     replace: '* bitsPerHighByte * partHigh > outBits);',
     fault: 'on a long sample, the readings that fell behind are kept and the best ones dropped',
-    unseen: 'the best reading on the first part wins on the whole in every letter tried (5097 of the corpus, and letters made to start with titles of another script): a letter that shows it needs a first part whose best reading loses on the whole while another stays within 64 bits'},
+    unseen: 'the best reading on the first part wins on the whole in every letter tried (5097 of the corpus, and ' +
+      'letters made to start with titles of another script): a letter that shows it needs a first part whose best ' +
+      'reading loses on the whole while another stays within 64 bits'},
   {file: 'text/title_encodings.js',
     find: 'const highBytesOf = (bytes) => bytes.reduce((high, byte) => high + (byte >> 7), 0);',
     replace: 'const highBytesOf = (bytes) => bytes.reduce((high, byte) => high + (byte >> 6), 0);',
@@ -116,7 +154,8 @@ export const faults = [
     find: "  {label: 'euc-jp', name: 'EUC-JP'},\n  {label: 'big5', name: 'Big5'},\n  {label: 'gb18030', name: 'GB18030'},",
     replace: "  {label: 'gb18030', name: 'GB18030'},\n  {label: 'big5', name: 'Big5'},\n  {label: 'euc-jp', name: 'EUC-JP'},",
     fault: 'Chinese before Japanese in the order that breaks a tie: kana alone read as GB18030',
-    unseen: 'the order decides only an exact tie of two scores; of 5097 corpus letters one ties (雪中紅, a Chinese title in EUC-JP), and a test on it would hold the score tables to that tie, which their next change breaks'},
+    unseen: 'the order decides only an exact tie of two scores; of 5097 corpus letters one ties (雪中紅, a Chinese ' +
+      'title in EUC-JP), and a test on it would hold the score tables to that tie, which their next change breaks'},
 
   // How well a reading reads.
   {file: 'text/reading_score.js',
@@ -135,7 +174,8 @@ export const faults = [
     find: 'const isKana = (code) => (code >= 0x3041 && code <= 0x30fc)',
     replace: 'const isKana = (code) => (code >= 0x3041 && code <= 0x30fb)',
     fault: 'the long vowel mark ー is no kana: what follows it is read as following a sign',
-    unseen: 'it moves a reading\'s score by a few bits: no letter of the corpus and no kana title tried alone (ラーメン, ヒーロー, スーパースター) reads otherwise'},
+    unseen: 'it moves a reading\'s score by a few bits: no letter of the corpus and no kana title tried alone ' +
+      '(ラーメン, ヒーロー, スーパースター) reads otherwise'},
   {file: 'text/reading_score.js',
     find: '    if (code === 0x0a) block = 0;\n',
     replace: '',
@@ -154,10 +194,6 @@ export const faults = [
     fault: 'the typographic apostrophe between two letters (l’été) costs as a stray sign'},
 
   // Search.
-  {file: 'text/title_search.js', named: true,
-    find: '(code >= 0x3041 && code <= 0x3096)',
-    replace: '(code >= 0x3041 && code <= 0x3095)',
-    fault: 'the last hiragana (U+3096 ゖ) is no longer found by its katakana'},
   {file: 'text/title_search.js',
     find: '(code >= 0x3041 && code <= 0x3096)',
     replace: '(code >= 0x3042 && code <= 0x3096)',
@@ -170,15 +206,12 @@ export const faults = [
     find: '|| code === 0x309d || code === 0x309e)',
     replace: '|| code === 0x309d)',
     fault: 'the voiced hiragana iteration mark ゞ is not found by the katakana one ヾ',
-    equivalent: 'the fold takes ゞ apart (NFD) into ゝ and the voicing mark before this test, so ゞ itself never reaches it'},
+    equivalent: 'the fold takes ゞ apart (NFD) into ゝ and the voicing mark before this test, so ゞ itself never ' +
+      'reaches it'},
   {file: 'text/title_search.js',
     find: 'String.fromCharCode(code + 0x60)',
     replace: 'String.fromCharCode(code + 0x5f)',
     fault: 'hiragana are made the katakana before theirs'},
-  {file: 'text/title_search.js', named: true,
-    find: '(unit >= 0x3130 && unit <= 0x318f)',
-    replace: '(unit >= 0x3131 && unit <= 0x318f)',
-    fault: 'the first code point of the Hangul compatibility jamo (U+3130) gets a blank kept beside it'},
   {file: 'text/title_search.js',
     find: '(unit >= 0x3130 && unit <= 0x318f)',
     replace: '(unit >= 0x3130 && unit <= 0x318e)',
@@ -229,11 +262,6 @@ export const faults = [
     find: '(unit >= 0x31f0 && unit <= 0x31ff)',
     replace: '(unit >= 0x31f0 && unit <= 0x31fe)',
     fault: 'the last small katakana of the phonetic extensions (ㇿ) gets a blank kept beside it'},
-  {file: 'text/title_search.js', named: true,
-    find: 'if (code >= 0xd800 && code <= 0xdfff) {',
-    replace: 'if (code >= 0xd800 && code <= 0xdffe) {',
-    fault: 'the last surrogate (U+DFFF) is folded through the table of BMP characters',
-    equivalent: 'a low surrogate reaches the test only alone (a pair is taken at its high half), and alone it folds to itself either way'},
   {file: 'text/title_search.js',
     find: 'if (code >= 0xd800 && code <= 0xdfff) {',
     replace: 'if (code >= 0xd801 && code <= 0xdfff) {',
@@ -241,7 +269,7 @@ export const faults = [
   {file: 'text/title_search.js',
     find: 'const pair = code <= 0xdbff && at + 1 < text.length ?',
     replace: 'const pair = code <= 0xdbff && at + 2 < text.length ?',
-    fault: 'a character beyond the BMP at the end of a text is folded as two halves (𝐋𝐎𝐕𝐄 does not fold to love)'},
+    fault: 'a character beyond the BMP at the end of a text is folded as two halves (𝐋𝐎𝐕𝐄 is not love)'},
   {file: 'text/title_search.js',
     find: 'if (!isEastAsian(buffer[size - 1]) && !isEastAsian(unit)) buffer[size++] = 0x20;',
     replace: 'if (!isEastAsian(buffer[size - 1]) || !isEastAsian(unit)) buffer[size++] = 0x20;',
@@ -286,17 +314,14 @@ export const faults = [
     find: "const betweenWords = (run) => (run === ' ' || !apostrophesOnly.test(run) ? ' ' : '');",
     replace: "const betweenWords = (run) => (!apostrophesOnly.test(run) ? ' ' : '');",
     fault: 'a single blank is tested as a run of signs',
-    equivalent: 'a single blank is not a run of apostrophes, so it is a blank either way: the first test only saves time'},
+    equivalent: 'a single blank is not a run of apostrophes, so it is a blank either way: the first test only saves ' +
+      'time'},
   {file: 'text/title_search.js',
     find: 'larger.set(buffer.subarray(0, size));',
     replace: 'larger.set(buffer.subarray(0, size - 1));',
     fault: 'a key that outgrows its buffer loses a character'},
 
   // Titles as shown.
-  {file: 'text/visible_text.js', named: true,
-    find: 'low >= 0xdc00 && low <= 0xdfff',
-    replace: 'low >= 0xdc00 && low <= 0xdffe',
-    fault: 'an emoji whose low surrogate is the last (U+DFFF, as 🏿 U+1F3FF) loses its presentation selector'},
   {file: 'text/visible_text.js',
     find: 'low >= 0xdc00 && low <= 0xdfff',
     replace: 'low >= 0xdc01 && low <= 0xdfff',
@@ -305,7 +330,9 @@ export const faults = [
     find: 'low >= 0xdc00 && low <= 0xdfff',
     replace: 'low >= 0xdbff && low <= 0xdfff',
     fault: 'a lone high surrogate before a selector is taken for the end of a pair',
-    equivalent: 'it differs only for a lone high surrogate between an emoji and a selector: titles come from TextDecoder, which leaves none, and a name or a query that holds one shows a broken character there either way'},
+    equivalent: 'it differs only for a lone high surrogate between an emoji and a selector: titles come from ' +
+      'TextDecoder, which leaves none, and a name or a query that holds one shows a broken character there either ' +
+      'way'},
   {file: 'text/visible_text.js',
     find: 'text.codePointAt(at >= 2 && low',
     replace: 'text.codePointAt(at >= 3 && low',
@@ -371,12 +398,14 @@ export const faults = [
   {file: 'text/writing_systems.js',
     find: 'const combiningMark = /[\\u0300-\\u036f]/;',
     replace: 'const combiningMark = /[\\u0301-\\u036f]/;',
-    fault: 'a Vietnamese letter whose only combining mark is the grave (ề written ê and U+0300, as Windows-1258 writes it) does not tell Vietnamese'},
+    fault: 'a Vietnamese letter whose only combining mark is the grave (ề written ê and U+0300, as Windows-1258 ' +
+      'writes it) does not tell Vietnamese'},
   {file: 'text/writing_systems.js',
     find: 'const combiningMark = /[\\u0300-\\u036f]/;',
     replace: 'const combiningMark = /[\\u0300-\\u036e]/;',
     fault: 'the last combining diacritical mark (U+036F) is not looked past',
-    equivalent: 'U+036F (combining x) composes with no letter into a Vietnamese one, so composing it never tells Vietnamese'},
+    equivalent: 'U+036F (combining x) composes with no letter into a Vietnamese one, so composing it never tells ' +
+      'Vietnamese'},
   {file: 'text/writing_systems.js',
     find: 'const tells = (some, all) => some > 0 && some * 10 >= all;',
     replace: 'const tells = (some, all) => some > 0 && some * 10 > all;',
@@ -385,7 +414,8 @@ export const faults = [
     find: 'const tells = (some, all) => some > 0 && some * 10 >= all;',
     replace: 'const tells = (some, all) => some * 10 >= all;',
     fault: 'no titles at all tell a script',
-    equivalent: 'every call with `all` 0 is one where `some` is 0 and an earlier branch has returned: East Asian titles that do not tell mean more others than letters, which returns null first'},
+    equivalent: 'every call with `all` 0 is one where `some` is 0 and an earlier branch has returned: East Asian ' +
+      'titles that do not tell mean more others than letters, which returns null first'},
   {file: 'text/writing_systems.js',
     find: 'if (traditional > 9 * simplified) return',
     replace: 'if (traditional >= 9 * simplified) return',
@@ -414,18 +444,10 @@ export const faults = [
     find: 'const codePoint = /<U\\+[0-9A-F]{4,6}>/g;',
     replace: 'const codePoint = /<U\\+[0-9A-F]{4,5}>/g;',
     fault: 'a code point of six hex digits shown by visible_text.js is read as text',
-    equivalent: 'showControls writes no code point past U+E0FFF (the hidden characters end there): only a title that spells out <U+ and six hex digits itself reads otherwise'},
+    equivalent: 'showControls writes no code point past U+E0FFF (the hidden characters end there): only a title ' +
+      'that spells out <U+ and six hex digits itself reads otherwise'},
 
   // The songbook's sections.
-  {file: 'text/songbook_sections.js', named: true,
-    find: 'const sections = koreanHeadings.map((heading, at) => section(1 + at, heading));',
-    replace: 'const sections = koreanHeadings.map((heading, at) => section(2 + at, heading));',
-    fault: 'the Korean sections are numbered from 2: ㅎ ranks with A, and where the engine has no Korean collation (Latin first) A prints before ㅎ'},
-  {file: 'text/songbook_sections.js', named: true,
-    find: 'const sections = vietnameseHeadings.map((heading, at) => section(1 + at, heading));',
-    replace: 'const sections = vietnameseHeadings.map((heading, at) => section(2 + at, heading));',
-    fault: 'the Vietnamese sections are numbered from 2',
-    equivalent: 'every Vietnamese title goes under a Vietnamese heading or #: all ranks move by one together, and # (0) stays first'},
   {file: 'text/songbook_sections.js',
     find: "if (!/\\p{Script=Latin}/u.test(initial)) return -1;",
     replace: '',
@@ -489,7 +511,8 @@ export const faults = [
   {file: 'text/songbook_sections.js',
     find: 'const latin = latinHeadings.map((heading, at) => section(1000 + at, heading));',
     replace: 'const latin = latinHeadings.map((heading, at) => section(10 + at, heading));',
-    fault: 'the Latin sections of a Chinese songbook rank with titles of ten characters and more: A prints between 十字 and 十一字'},
+    fault: 'the Latin sections of a Chinese songbook rank with titles of ten characters and more: A prints between ' +
+      '十字 and 十一字'},
   {file: 'text/songbook_sections.js',
     find: "return count(plain.replace(bracketed, ' ')) || count(plain);",
     replace: "return count(plain.replace(bracketed, ' '));",
@@ -554,7 +577,8 @@ export const faults = [
     find: "  if (direction === 'none') return null;\n",
     replace: '',
     fault: 'file order is given as a sorted list, not as none',
-    equivalent: 'sorted with no sort the list is the file order itself, which the songs shown and the saves take alike'},
+    equivalent: 'sorted with no sort the list is the file order itself, which the songs shown and the saves take ' +
+      'alike'},
   {file: 'text/table_sort.js',
     find: 'order.sort((a, b) => sign * compare(a, b) || a - b);',
     replace: 'order.sort((a, b) => sign * compare(a, b) || b - a);',
@@ -597,10 +621,6 @@ export const faults = [
     fault: 'a search alone, or a sort alone, does not have every title decoded'},
 
   // The page's model.
-  {file: 'model/page_model.js', named: true,
-    find: '    this.#closeCatalogue();\n    this.#encodingChoices.clear();',
-    replace: '    this.#encodingChoices.clear();',
-    fault: 'the model no longer drops its catalogue when another opens: the last one\'s memory stays in the module'},
   {file: 'model/page_model.js',
     find: '    this.#closeCatalogue();\n    this.#encodingChoices.clear();',
     replace: '    this.#closeCatalogue();',
@@ -704,7 +724,8 @@ export const faults = [
     find: "return text.endsWith('\\n') ? text.slice(0, -1) : text;",
     replace: 'return text.slice(0, -1);',
     fault: 'the tool\'s lines lose their last character when they do not end with a line break',
-    equivalent: 'every line the tool writes ends with a line break (src/messages.cpp), so its head and tail end with one or are empty'},
+    equivalent: 'every line the tool writes ends with a line break (src/messages.cpp), so its head and tail end ' +
+      'with one or are empty'},
 
   // The CSV file.
   {file: 'files/csv_file.js',
@@ -722,7 +743,8 @@ export const faults = [
   {file: 'files/csv_file.js',
     find: '\\p{White_Space}\\u180e',
     replace: '\\p{White_Space}',
-    fault: 'the Mongolian vowel separator (U+180E, a blank before Unicode 6.3) before a formula keeps it from the guard'},
+    fault: 'the Mongolian vowel separator (U+180E, a blank before Unicode 6.3) before a formula keeps it from the ' +
+      'guard'},
   {file: 'files/csv_file.js',
     find: '\\u200b-\\u200d',
     replace: '\\u200b-\\u200c',
@@ -859,7 +881,8 @@ function runTests(copy, tests, timeout) {
       running.delete(child);
       const failed = [...output.matchAll(/^\s*not ok \d+ - (.*)$/gm)].map((match) => match[1])
         .filter((name) => !/\.test\.mjs$/.test(name));
-      resolveRun({passed: status === 0 && !timedOut, timedOut, failed, output, seconds: (performance.now() - started) / 1000});
+      const seconds = (performance.now() - started) / 1000;
+      resolveRun({passed: status === 0 && !timedOut, timedOut, failed, output, seconds});
     });
   });
 }
@@ -881,11 +904,12 @@ function parseArguments(argv) {
 
 async function main() {
   const options = parseArguments(process.argv.slice(2));
-  const chosen = faults.filter((fault) => (!options.named || fault.named) && (!options.file || fault.file.includes(options.file)));
+  const chosen = faults.filter((fault) => (!options.named || fault.named) &&
+    (!options.file || fault.file.includes(options.file)));
   if (options.list) {
     for (const [at, fault] of faults.entries()) {
       if (!chosen.includes(fault)) continue;
-      const mark = `${fault.named ? ' [named]' : ''}${fault.equivalent ? ' [equivalent]' : ''}${fault.unseen ? ' [unseen]' : ''}`;
+      const mark = ['named', 'equivalent', 'unseen'].filter((key) => fault[key]).map((key) => ` [${key}]`).join('');
       console.log(`${at + 1}. ${shownFile(fault.file)}${mark}: ${fault.fault}`);
     }
     return 0;
@@ -956,7 +980,8 @@ async function main() {
     const marked = fault.equivalent ? 'equivalent' : fault.unseen ? 'unseen' : null;
     const mark = run.passed ? (marked ?? 'SURVIVED') : run.timedOut ? 'killed (timed out)' : 'killed';
     const number = faults.indexOf(fault) + 1;
-    console.log(`${String(number).padStart(3)}. ${mark}: ${shownFile(fault.file)}${fault.named ? ' [named]' : ''}: ${fault.fault}`);
+    const named = fault.named ? ' [named]' : '';
+    console.log(`${String(number).padStart(3)}. ${mark}: ${shownFile(fault.file)}${named}: ${fault.fault}`);
     if (set.length === 0) console.log('       no node test reaches this file');
     if (marked) console.log(`       ${marked}: ${fault[marked]}`);
     if (!run.passed && (options.verbose || marked)) {
@@ -968,9 +993,10 @@ async function main() {
   }
   const equivalents = results.filter(({fault}) => fault.equivalent).length;
   const unseen = results.filter(({fault}) => fault.unseen).length;
-  console.log(`${results.length} faults planted (${equivalents} listed as equivalent, ${unseen} as unseen), ${stale.length} stale: ` +
-    `${survived.length} survived, ${results.length - equivalents - unseen - survived.length} killed` +
-    (markedKilled.length > 0 ? `; ${markedKilled.length} listed as equivalent or unseen failed a test: look at their reasons` : ''));
+  const killed = results.length - equivalents - unseen - survived.length;
+  console.log(`${results.length} faults planted (${equivalents} listed as equivalent, ${unseen} as unseen), ` +
+    `${stale.length} stale: ${survived.length} survived, ${killed} killed` +
+    (markedKilled.length > 0 ? `; ${markedKilled.length} marked equivalent or unseen failed a test: look at why` : ''));
   if (survived.length > 0) status = 1;
 
   cleanUp();
