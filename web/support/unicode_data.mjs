@@ -32,3 +32,29 @@ export function codePointsWith(text, property) {
   }
   return points;
 }
+
+// The characters of UnicodeData.txt by code point: {name, category, decomposition} (the
+// decomposition as code points, without its <tag>; empty when there is none). The ranges given
+// by their first and last lines (CJK ideographs, Hangul syllables) are left out.
+export function unicodeCharacters(text) {
+  const characters = new Map();
+  for (const line of text.split('\n')) {
+    const [code, name, category, , , decomposition] = line.split(';');
+    if (!name || name.startsWith('<')) continue;
+    characters.set(parseInt(code, 16), {name, category,
+      decomposition: decomposition.replace(/<[^>]*>/, '').trim().split(/\s+/).filter(Boolean).map((hex) => parseInt(hex, 16))});
+  }
+  return characters;
+}
+
+// The first and last code points of the block named `block` in Blocks.txt.
+export function blockRange(text, block) {
+  for (const line of text.split('\n')) {
+    const [range, name] = line.replace(/#.*/, '').split(';').map((field) => field?.trim());
+    if (name === block) return range.split('..').map((hex) => parseInt(hex, 16));
+  }
+  throw new Error(`Blocks.txt names no block ${block}`);
+}
+
+// The code point of each name in `characters` (unicodeCharacters').
+export const codePointsByName = (characters) => new Map([...characters].map(([code, {name}]) => [name, code]));

@@ -53,7 +53,10 @@ test('a title that a spreadsheet would run as a formula starts with an apostroph
 test('blanks before the sign do not keep a title from the guard', () => {
   // Each blank, then a formula: the apostrophe comes first, before the blanks.
   const blanks = [' ', '   ', '\u3000', '\u00a0', '\u2003', '\u202f', '\u205f', '\u1680', '\u2028', '\u0085', '\t', ' \t ',
-    '\u200b', '\ufeff', '\u3000 \u00a0'];
+    '\u200b', '\ufeff', '\u3000 \u00a0',
+    // The zero widths from the first to the last (U+200B to U+200D), the word joiner, and the
+    // Mongolian vowel separator, a blank until Unicode 6.3, which a trim may still take.
+    '\u200c', '\u200d', '\u2060', '\u180e'];
   for (const blank of blanks) {
     for (const sign of ['=', '+', '-', '@']) {
       const title = `${blank}${sign}1+1`;

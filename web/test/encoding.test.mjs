@@ -3,8 +3,9 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/text/title_encodings.js';
-import {readingScore, scoreBounds} from '../src/text/reading_score.js';
+import {mixesScripts, readingScore, scoreBounds} from '../src/text/reading_score.js';
 import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
+import {blockRange, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from '../support/accuracy.mjs';
 import {realTitles} from '../support/real_titles.mjs';
 
@@ -135,6 +136,64 @@ test('a few titles that tell the encoding, among many ASCII ones past the sample
   assert.equal(detectEncoding(utf8Letter.catalogue, utf8Letter.songs), 'utf-8');
 });
 
+test('a title past the sample is seen wherever its one byte above 0x7F stands, and wherever it lies in the buffer', () => {
+  // Windows-1252 titles with é first, second, last or in the middle, short and long, twice among
+  // thousands of ASCII titles and not where the sample looks.
+  const ascii = Array.from({length: 30000}, (_, song) => encode(`Song ${song}`, 'utf-8'));
+  const missed = [];
+  for (const length of [1, 2, 3, 5, 6, 9, 13]) {
+    for (const at of new Set([0, 1, length >> 1, length - 1].filter((place) => place < length))) {
+      const title = `${'x'.repeat(at)}é${'y'.repeat(length - at - 1)}`;
+      const bytes = [...ascii];
+      bytes[7] = encode(title, 'windows-1252');
+      bytes[20001] = bytes[7];
+      const {catalogue, songs} = lay(bytes);
+      for (const shift of [0, 1, 2, 3]) {
+        const buffer = new Uint8Array(catalogue.length + shift);
+        buffer.set(catalogue, shift);
+        const encoding = detectEncoding(buffer.subarray(shift), songs);
+        if (encoding !== 'windows-1252') missed.push(`${title} shifted by ${shift}: ${encoding}`);
+      }
+    }
+  }
+  assert.deepEqual(missed, []);
+});
+
+test('the titles past the sample that UTF-8 cannot read are judged together', () => {
+  // 桜坂 alone reads as well as Chinese; with 神田川 and 天城越え it is Japanese.
+  const bytes = Array.from({length: 30000}, (_, song) => encode(`Song ${song}`, 'utf-8'));
+  for (const [song, title] of [[7, '桜坂'], [20001, '神田川'], [25003, '天城越え']]) bytes[song] = encode(title, 'euc-jp');
+  const {catalogue, songs} = lay(bytes);
+  assert.equal(detectEncoding(catalogue, songs), 'euc-jp');
+});
+
+test('a letter of a few titles is read title by title, each on a line of its own', () => {
+  const cases = [[['浮誇', '甜蜜蜜'], 'big5'], [['甜蜜蜜', '山丘 / 童年'], 'gb18030']];
+  for (const [titles, encoding] of cases) {
+    const {catalogue, songs} = lay(titles.map((title) => encode(title, encoding)));
+    assert.deepEqual(readAuto(catalogue, songs), {encoding, titles}, titles.join(' '));
+  }
+});
+
+test('GB18030 titles whose bytes happen to be valid UTF-8 are read as GB18030, alone or after many ASCII titles', () => {
+  // 圣约瑟 in GB18030 reads "ʥԼɪ" as UTF-8: letters of three alphabets in one title.
+  const alone = lay([encode('圣约瑟', 'gb18030')]);
+  assert.equal(detectEncoding(alone.catalogue, alone.songs), 'gb18030');
+  const bytes = [...Array.from({length: 2000}, (_, song) => encode(`Song ${song} (Live)`, 'utf-8')),
+    ...Array.from({length: 60}, (_, song) => encode(`圣约瑟 ${song}`, 'gb18030'))];
+  const after = lay(bytes);
+  assert.equal(detectEncoding(after.catalogue, after.songs), 'gb18030');
+});
+
+test('a long letter of Chinese titles written in EUC-KR, as a Korean catalogue holds them, reads as EUC-KR', () => {
+  const chinese = languages.find(({name}) => name === 'Chinese (simplified)');
+  for (const seed of [1, 2]) {
+    const letter = makeLetter(chinese, 'euc-kr', 1500, randomFrom(seed));
+    const {catalogue, songs} = lay(letter.bytes);
+    assert.equal(detectEncoding(catalogue, songs), 'euc-kr', `seed ${seed}`);
+  }
+});
+
 // Titles that an earlier scoring read wrong, each alone or among many ASCII titles, with what
 // had gone wrong: a rare ideograph scored below a neutral sign, typographic punctuation
 // counted as neutral, an ASCII trail byte counted as one above 0x7F, half-width kana weighed
@@ -180,6 +239,24 @@ test('a reading that might be another names the runner-up, and a long letter non
   assert.ok([amongJudged.encoding, amongJudged.runnerUp].includes('big5'), JSON.stringify(amongJudged));
 });
 
+test('the runner-up is the second best reading, wherever it stands in the list; a few titles that tell offer none', () => {
+  // 北酒場 in EUC-JP and 稻香 in GB18030, short, read close in an encoding after theirs in the list.
+  const close = [['北酒場', 'euc-jp', 'gb18030'], ['稻香', 'gb18030', 'euc-kr']];
+  for (const [title, encoding, runnerUp] of close) {
+    const {catalogue, songs} = lay([encode(title, encoding)]);
+    const judged = judgeEncoding(catalogue, songs);
+    assert.deepEqual([judged.encoding, judged.runnerUp], [encoding, runnerUp], title);
+    const [, second] = Object.keys(judged.scores).sort((a, b) => judged.scores[b] - judged.scores[a]);
+    assert.equal(second, runnerUp, title);
+  }
+  const clear = [[['내 사랑 내 곁에', '꽃길', '사랑해'], 'euc-kr'], [['Volver, volver', 'Limón y sal', 'Tiburón'], 'windows-1252'],
+    [['紅豆', '浮誇', '青花瓷'], 'big5']];
+  for (const [titles, encoding] of clear) {
+    const {catalogue, songs} = lay(titles.map((title) => encode(title, encoding)));
+    assert.deepEqual({...judgeEncoding(catalogue, songs), scores: null}, {encoding, runnerUp: null, scores: null}, titles.join(' '));
+  }
+});
+
 test('every reading scores within the bounds, whatever the bytes', () => {
   const [lowest, highest] = scoreBounds;
   const random = randomFrom(22);
@@ -206,6 +283,19 @@ test('every reading scores within the bounds, whatever the bytes', () => {
     readingScore(new TextDecoder('windows-1252').decode(pardon), 'windows-1252', 1, pardon.length));
 });
 
+// Node decodes Windows-1252's 0x92 as a C1 control; a browser reads it ’, as the title was written.
+test('a typographic apostrophe between letters, as a browser reads Windows-1252, outscores a kanji that takes a letter', () => {
+  for (const title of ['L’amour', 'Don’t Stop', 'C’est la vie', 'Rock ’n’ Roll']) {
+    const bytes = encode(title, 'windows-1252');
+    const high = bytes.filter((byte) => byte >= 0x80).length;
+    const latin = readingScore(title, 'windows-1252', high, bytes.length);
+    for (const label of ['shift_jis', 'big5', 'gb18030']) {
+      const other = new TextDecoder(label).decode(bytes);
+      assert.ok(latin > readingScore(other, label, high, bytes.length), `${title} against ${other} in ${label}`);
+    }
+  }
+});
+
 // Real text (real_titles.json) in each encoding it is written in, under node's decoders: the
 // browsers' run is encoding_accuracy.test.mjs. Windows-1252 is left to the browsers, since
 // node decodes its bytes 0x80 to 0x9F as C1 controls.
@@ -214,4 +304,44 @@ test('real text is read right under node', () => {
   const cells = measureAccuracy(writableTitles(realTitles()), detectEncoding, rows);
   console.log(accuracyTable(cells));
   assert.deepEqual(accuracyShortfalls(cells), []);
+});
+
+// The two-byte UTF-8 blocks that mixesScripts tells apart, by their names in Blocks.txt: a title
+// that writes in two of these groups at once is not real text.
+const twoByteScripts = [
+  ['Latin-1 Supplement', 'Latin Extended-A', 'Latin Extended-B', 'Combining Diacritical Marks'],
+  ['IPA Extensions', 'Spacing Modifier Letters'],
+  ['Greek and Coptic'],
+  ['Cyrillic', 'Cyrillic Supplement'],
+  ['Armenian'],
+  ['Hebrew'],
+  ['Arabic'],
+  ['Syriac', 'Arabic Supplement', 'Thaana', 'NKo'],
+];
+
+test('a title mixes scripts when it holds letters of two of them, to the ends of their blocks; two titles do not', (t) => {
+  const text = unicodeDataFile('Blocks.txt');
+  if (!text) {
+    t.skip(missingUnicodeData('Blocks.txt'));
+    return;
+  }
+  // The first and last code point of every block (Latin-1's letters start at À), and its script.
+  const ends = twoByteScripts.flatMap((blocks, script) => blocks.flatMap((block) => {
+    const [first, last] = blockRange(text, block);
+    return [[block === 'Latin-1 Supplement' ? 0xc0 : first, script], [last, script]];
+  }));
+  const shown = (code) => `U+${code.toString(16).toUpperCase()}`;
+  const wrong = [];
+  for (const [one, oneScript] of ends) {
+    for (const [other, otherScript] of ends) {
+      const title = `${String.fromCharCode(one)}${String.fromCharCode(other)}`;
+      if (mixesScripts(title) !== (oneScript !== otherScript)) wrong.push(`${shown(one)} ${shown(other)}`);
+      if (mixesScripts(`${String.fromCharCode(one)}\n${String.fromCharCode(other)}`)) wrong.push(`${shown(one)}, ${shown(other)} as two titles`);
+    }
+  }
+  assert.deepEqual(wrong, []);
+  // Signs go with any letter: × and ÷ among Cyrillic or Greek, ASCII anywhere.
+  for (const title of ['Катюша × Любэ', 'Ἀθῆναι ÷ 2', 'Ølberg ½ Ｘ']) assert.equal(mixesScripts(title), false, title);
+  assert.equal(mixesScripts('Καλημέρα\nКатюша\nBésame'), false);
+  assert.equal(mixesScripts('ʥԼɪ'), true); // 圣约瑟 in GB18030, read as UTF-8
 });

@@ -203,6 +203,7 @@ describe('the letter listed', () => {
     assert.equal(model.letter, 'C');
     await model.open('japanese.bin', 1, read(japanese));
     assert.equal(model.letter, 'J');
+    assert.equal(model.fallback, null, 'no letter was picked: none stands in for it');
     await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
     assert.equal(model.letter, 'J');
     await model.open('korean.bin', 1, read(korean));
@@ -358,6 +359,17 @@ describe('the module\'s memory', () => {
     }
   });
 
+  test('a file that cannot be read after one that was listed keeps none of its scripts, nor the letter shown instead', async () => {
+    const core = fakeCore();
+    const {model, runPending} = modelOver(core);
+    model.pickLetter('K');
+    await model.open('shown.bin', 1, read(core.catalogue({songs: {E: ['Moon River'], J: ['さくら']}})));
+    runPending();
+    assert.deepEqual([model.fallback, model.scripts.slice(0, 4)], [{wanted: 'K', shown: 'E'}, [null, 'latin', null, 'ja']]);
+    model.openFolder('folder');
+    assert.deepEqual([model.fallback, model.scripts], [null, null]);
+  });
+
   test('a folder chosen while a file is read is shown, and the read that ends after it is not', async () => {
     const core = fakeCore();
     const {model} = modelOver(core);
@@ -477,6 +489,16 @@ describe('what the model says', () => {
     assert.deepEqual(model.scripts, [null, 'latin', null, null, null, null, null, null]);
     await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
     assert.equal(model.scripts, null);
+  });
+
+  test('each letter\'s script is found in the encoding its own titles are read in', async () => {
+    const core = fakeCore();
+    const {model, runPending} = modelOver(core);
+    model.pickLetter('J');
+    await model.open('mixed.bin', 1, read(core.catalogue({songs: {J: [encode('さくら', 'shift_jis')], K: [encode('사랑해', 'euc-kr')],
+      C: [encode('後來', 'big5'), encode('說散就散', 'big5')]}})));
+    runPending();
+    assert.deepEqual(model.scripts.slice(0, 5), ['zh-Hant', null, null, 'ja', 'ko']);
   });
 
   test('a letter that two encodings read close to as well offers the other, for that letter alone', async () => {

@@ -37,6 +37,18 @@ test('each letter is named by what its titles show', () => {
     ['another alphabet', 'utf-8', ['Катюша', 'Подмосковные вечера', 'Moon River'], null],
     ['a title shown with its hidden characters', 'utf-8', ['<U+202E>', '<U+3164><U+FE0F>'], null],
     ['Hangul fillers alone', 'utf-8', ['\u3164', '\uffa0', 'Moon'], 'latin'],
+    // Vietnamese letters: đ alone; the first and the last of Latin Extended Additional's (Ạ U+1EA0,
+    // ỹ U+1EF9), and the letters just before and after them, which are not Vietnamese.
+    ['đ alone', 'utf-8', ['đi đâu'], 'vi'],
+    ['Ạ, the first', 'utf-8', ['MẠNH'], 'vi'],
+    ['ỹ, the last', 'utf-8', ['Mỹ Tâm'], 'vi'],
+    ['ẟ and Ỻ, just past them', 'utf-8', ['ẟelta', 'Ỻan'], 'latin'],
+    // Windows-1258 writes ê, ơ, ư whole and the tones as combining marks after them.
+    ['a tone mark after ê', 'utf-8', ['V\u00ea\u0300 qu\u00ea'], 'vi'],
+    // The rules at their edges: Hangul in most of the titles, not half; another alphabet in
+    // more of them, not as many.
+    ['as many Hangul titles as Han ones', 'utf-8', ['사랑', '晴天'], 'zh'],
+    ['as many titles in another alphabet as in Latin letters', 'utf-8', ['Катюша', 'Moon River'], 'latin'],
   ];
   for (const [name, encoding, titles, script] of cases) assert.equal(titleScript(encoding, titles), script, name);
 });
@@ -53,6 +65,15 @@ test('a letter\'s script shows through titles in other scripts, but not a stray 
     ['Traditional with a few Simplified', 'utf-8', [...many(40, '後來的我們'), '后来'], 'zh-Hant'],
   ];
   for (const [name, encoding, titles, script] of cases) assert.equal(titleScript(encoding, titles), script, name);
+});
+
+test('the Chinese form is told by nine in ten of the characters that only one form writes, not fewer', () => {
+  // 後 only Traditional writes, 们 only Simplified; 天 both.
+  const titles = (traditional, simplified) => [...Array(traditional).fill('後天'), ...Array(simplified).fill('们天')];
+  const cases = [[[10, 1], 'zh-Hant'], [[9, 1], 'zh'], [[1, 10], 'zh-Hans'], [[1, 9], 'zh'], [[3, 3], 'zh']];
+  for (const [[traditional, simplified], script] of cases) {
+    assert.equal(titleScript('utf-8', titles(traditional, simplified)), script, `${traditional} to ${simplified}`);
+  }
 });
 
 test('a large letter is judged on a sample spread over it', () => {

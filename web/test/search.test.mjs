@@ -2,6 +2,16 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {matchingSongs, searchKey, searchTexts} from '../src/text/title_search.js';
+import {blockRange, codePointsByName, codePointsWith, missingUnicodeData, unicodeCharacters, unicodeDataFile}
+  from '../support/unicode_data.mjs';
+
+// The text of each of Unicode's `files`, or null when one is missing (and the test is skipped).
+function unicodeFiles(t, ...files) {
+  const texts = files.map(unicodeDataFile);
+  const missing = files.find((_, at) => !texts[at]);
+  if (missing) t.skip(missingUnicodeData(missing));
+  return missing ? null : texts;
+}
 
 test('folding: case, marks, width, kana and blanks', () => {
   const cases = [
@@ -19,6 +29,11 @@ test('folding: case, marks, width, kana and blanks', () => {
     ['MOON river', 'moon river'],
     ['사랑해', '사랑해'],
     ['７００', '700'],
+    ['Łódź', 'lodz'],
+    ['Ðð Đđ Ħħ Iı Łł Øø ß Ææ Œœ Þþ', 'dd dd hh ii ll oo ss aeae oeoe thth'], // letters that carry their mark
+    ['𝐋𝐎𝐕𝐄', 'love'], // beyond the BMP, to the text's last character
+    ['Love\u{101fd}', 'love'], // a combining mark beyond the BMP (U+101FD, of the first high surrogate)
+    ['사랑해'.normalize('NFD'), '사랑해'], // Hangul as conjoining jamo, as macOS file names write it
   ];
   for (const [text, key] of cases) assert.equal(searchKey(text), key, text);
 });
@@ -41,6 +56,7 @@ test('a query finds titles as people type it, and numbers when it is digits', ()
     ['700', [0, 1, 6]], // the number or the title
     ['123', [6]],
     ['00002', [1, 3]],
+    ['0012', []], // numbers are unpadded: 123 is not 000123
     ['７０００', [0, 1]],
     ['0 d', []],
     ['zzz', []],
@@ -112,4 +128,64 @@ test('Chinese finds Chinese in either form', () => {
     ['からおけ', [8]],
   ];
   for (const [query, wanted] of cases) assert.deepEqual(matchingSongs(texts, query), wanted, query);
+});
+
+test('each hiragana is found by the katakana Unicode names alike, to the last; the code points past them stay', (t) => {
+  const [text] = unicodeFiles(t, 'UnicodeData.txt') ?? [];
+  if (!text) return;
+  const characters = unicodeCharacters(text);
+  const byName = codePointsByName(characters);
+  const pairs = [];
+  for (const [code, {name}] of characters) {
+    const katakana = byName.get(name.replace(/^HIRAGANA /, 'KATAKANA '));
+    if (code <= 0xffff && name.startsWith('HIRAGANA ') && katakana !== undefined) pairs.push([code, katakana]);
+  }
+  // Among them the first letter ぁ, the last ゖ, and the iteration marks ゝ and ゞ.
+  for (const code of [0x3041, 0x3096, 0x309d, 0x309e]) assert.ok(pairs.some(([hiragana]) => hiragana === code), code.toString(16));
+  const character = (code) => String.fromCharCode(code);
+  const texts = searchTexts(pairs.map((_, song) => song + 1), pairs.map(([, katakana]) => `${character(katakana)}ー`));
+  const notFound = pairs.filter(([hiragana], song) => !matchingSongs(texts, character(hiragana)).includes(song))
+    .map(([hiragana, katakana]) => `${character(hiragana)} ${character(katakana)}`);
+  assert.deepEqual(notFound, []);
+  // Just before the first and after the last: no letters, left as they are.
+  for (const code of [0x3040, 0x3097]) {
+    assert.equal(characters.has(code), false);
+    assert.equal(searchKey(character(code)), character(code));
+  }
+});
+
+test('no blank stays beside Han, kana or Hangul, to the ends of their ranges; just past them it stays', (t) => {
+  const [blocks, scripts, syllableTypes] = unicodeFiles(t, 'Blocks.txt', 'Scripts.txt', 'HangulSyllableType.txt') ?? [];
+  if (!blocks) return;
+  const block = (name) => blockRange(blocks, name);
+  const syllables = [...codePointsWith(syllableTypes, 'LV'), ...codePointsWith(syllableTypes, 'LVT')];
+  const [, katakanaEnd] = block('Katakana');
+  const katakana = [...codePointsWith(scripts, 'Katakana')].filter((code) => code <= katakanaEnd);
+  // Each range: its first and last code point, as Unicode's files give them.
+  const ranges = [
+    ['々 〆 〇', [0x3005, 0x3007]],
+    ['Katakana, from its first letter (the block starts with ゠, punctuation)', [Math.min(...katakana), katakanaEnd]],
+    ['CJK Unified Ideographs, from Extension A', [block('CJK Unified Ideographs Extension A')[0], block('CJK Unified Ideographs')[1]]],
+    ['Hangul Syllables', [Math.min(...syllables), Math.max(...syllables)]],
+    ['CJK Compatibility Ideographs', block('CJK Compatibility Ideographs')],
+    ['Hangul Jamo', block('Hangul Jamo')],
+    ['Hangul Compatibility Jamo', block('Hangul Compatibility Jamo')],
+    ['Katakana Phonetic Extensions', block('Katakana Phonetic Extensions')],
+  ];
+  // Punctuation folds to a blank itself: 〈 after 〇, ゠ before ァ, ㈀ (its parentheses) after ㇿ.
+  const punctuationPast = [0x3008, 0x30a0, 0x3200];
+  const wrong = [];
+  for (const [name, [first, last]] of ranges) {
+    for (const code of [first, last]) {
+      const folded = searchKey(String.fromCharCode(code));
+      if (searchKey(`a ${String.fromCharCode(code)}`) !== `a${folded}` || searchKey(`${String.fromCharCode(code)} a`) !== `${folded}a`) {
+        wrong.push(`${name}: U+${code.toString(16)} keeps a blank`);
+      }
+    }
+    for (const code of [first - 1, last + 1].filter((past) => !punctuationPast.includes(past))) {
+      const folded = searchKey(String.fromCharCode(code));
+      if (searchKey(`a ${String.fromCharCode(code)}`) !== `a ${folded}`) wrong.push(`${name}: U+${code.toString(16)}, past it, loses its blank`);
+    }
+  }
+  assert.deepEqual(wrong, []);
 });

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {chineseCharacterCount, chineseNumeral, songbookSections, titleCollation} from '../src/text/songbook_sections.js';
 import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
+import {blockRange, codePointsByName, missingUnicodeData, unicodeCharacters, unicodeDataFile} from '../support/unicode_data.mjs';
 
 // The sections of `titles` (all of them, given in the order written) as "heading: title / title".
 function sectionsOf(script, titles, songs = [...titles.keys()]) {
@@ -31,12 +32,13 @@ const scripts = [
     'Y: yellow /  Yesterday',
     'Z: Zorro',
   ]],
+  // Ă written as A and a combining breve; Ậ, whose dot below is a tone mark, under Â.
   ['vi', ['Ước mơ', 'Uống', 'Ai', 'Ăn năn', 'Ánh trăng', 'Âm thầm', 'Đêm đông', 'Dạ khúc', 'Em', 'Ê a', 'Ơn',
-    'Ôi', 'Ong', 'Fa', '123', 'Ba', 'Xuân', '"Ước"'], [
+    'Ôi', 'Ong', 'Fa', '123', 'Ba', 'Xuân', '"Ước"', 'A\u0306m vang', 'Ập đến'], [
     '#: 123',
     'A: Ai / Ánh trăng',
-    'Ă: Ăn năn',
-    'Â: Âm thầm',
+    'Ă: A\u0306m vang / Ăn năn',
+    'Â: Âm thầm / Ập đến',
     'B: Ba',
     'D: Dạ khúc',
     'Đ: Đêm đông',
@@ -50,21 +52,24 @@ const scripts = [
     'Ư: "Ước" / Ước mơ',
     'X: Xuân',
   ]],
-  ['ko', ['하늘', '사랑', '싸움', '가을', '까치', '나비', '따로', 'Love', '1996', '애인', '愛', '바다', '빠른', 'ㄲ', '【거짓말】'], [
+  // The last syllable 힣; a title after a blank; Latin titles after the last Hangul heading.
+  ['ko', ['하늘', '사랑', '싸움', '가을', '까치', '나비', '따로', 'Love', '1996', '애인', '愛', '바다', '빠른', 'ㄲ', '【거짓말】',
+    '힣', ' 소리', 'Always'], [
     '#: 1996',
     'ㄱ: 가을 / 【거짓말】 / ㄲ / 까치',
     'ㄴ: 나비',
     'ㄷ: 따로',
     'ㅂ: 바다 / 빠른',
-    'ㅅ: 사랑 / 싸움',
+    'ㅅ: 사랑 /  소리 / 싸움',
     'ㅇ: 愛 / 애인', // 愛 reads 애
-    'ㅎ: 하늘',
+    'ㅎ: 하늘 / 힣',
+    'A: Always',
     'L: Love',
   ]],
   ['ja', ['夜空ノムコウ', 'さくら', 'サクラ色', 'かもめ', 'がんばれ', 'ｱｲﾗﾌﾞﾕｰ', 'あいのうた', 'Love Song', '1999',
     'わたし', 'ヴィーナス', 'んー', 'らいおん', '愛唄', 'ゆず', 'ぴあの', 'ぁ', 'たんぽぽ', 'ナミダ', 'まつり', '「ＬＯＶＥマシーン」',
-    '『さよなら』', '♡ハート'], [
-    '#: ♡ハート / 1999',
+    '『さよなら』', '♡ハート', '𠮷野家', 'Apple', 'ーー'], [
+    '#: ♡ハート / ーー / 1999', // the long vowel mark is no kana of a row
     'あ: ぁ / あいのうた / ｱｲﾗﾌﾞﾕｰ / ヴィーナス',
     'か: かもめ / がんばれ',
     'さ: さくら / サクラ色 / 『さよなら』',
@@ -75,17 +80,21 @@ const scripts = [
     'や: ゆず',
     'ら: らいおん',
     'わ: わたし / んー',
-    '漢字: 愛唄 / 夜空ノムコウ',
+    '漢字: 愛唄 / 夜空ノムコウ / 𠮷野家', // 𠮷 is beyond the BMP
+    'A: Apple',
     'L: Love Song / 「ＬＯＶＥマシーン」',
   ]],
   // By strokes: 一 1, 人 十 2, 大 3, 中 月 4, 我 7, 愛 13.
   ['zh-Hant', ['愛', '我愛你', '月亮代表我的心', '中', '人', '大海', 'Baby 對不起', '一生 (Live)', 'Super Star', '十',
-    '2002年的第一場雪', '(Live)', '「大海」'], [
+    '2002年的第一場雪', '(Live)', '「大海」', '十年後的我們還在一起', '我們的故事還沒有結束呢', 'Apple'], [
     '一字: 人 / 十 / 中 / 愛',
     '二字: 一生 (Live) / 大海 / 「大海」',
     '三字: 我愛你',
     '四字: Baby 對不起',
     '七字: 2002年的第一場雪 / 月亮代表我的心',
+    '十字: 十年後的我們還在一起',
+    '十一字: 我們的故事還沒有結束呢',
+    'A: Apple',
     'L: (Live)',
     'S: Super Star',
   ]],
@@ -231,5 +240,103 @@ test('Korean without a collation that reads hanja puts a hanja title under #', (
       super(locale === 'ko' ? 'und' : locale, options);
     }
   };
-  assert.deepEqual(sectionsOf('ko', ['愛', '애인', 'Love']), ['#: 愛', 'ㅇ: 애인', 'L: Love']);
+  // The root order has Latin before Hangul: the Latin headings still come after the last Hangul one.
+  assert.deepEqual(sectionsOf('ko', ['愛', '애인', 'Love', 'Always', '하늘']), ['#: 愛', 'ㅇ: 애인', 'ㅎ: 하늘', 'A: Always', 'L: Love']);
+});
+
+// The heading of each title of `titles` in the songbook of `script`, by title.
+function headingsOf(script, titles) {
+  const headings = new Array(titles.length);
+  const sections = songbookSections({numbers: titles.map((_, at) => at), titles, songs: [...titles.keys()], script});
+  for (const {heading, songs} of sections) for (const song of songs) headings[song] = heading;
+  return headings;
+}
+
+// UnicodeData.txt's characters and their code points by name, or null (the test skipped).
+function unicodeNames(t) {
+  const text = unicodeDataFile('UnicodeData.txt');
+  if (!text) {
+    t.skip(missingUnicodeData('UnicodeData.txt'));
+    return null;
+  }
+  const characters = unicodeCharacters(text);
+  return {characters, byName: codePointsByName(characters)};
+}
+
+test('every Hangul syllable, and an initial written as a jamo, stands under its initial consonant as Unicode names it', (t) => {
+  const names = unicodeNames(t);
+  if (!names) return;
+  const {characters, byName} = names;
+  // A consonant's heading: the letter of its name, a tense one (SSANG-) under the plain one, a
+  // cluster (RIEUL-KIYEOK) under its first; null when the name is no consonant's of a heading.
+  const consonantHeadings = 'ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅊㅋㅌㅍㅎ';
+  const headingOf = (consonant) => {
+    const plain = consonant.replace(/^SSANG/, '').split('-')[0];
+    const letter = String.fromCharCode(byName.get(`HANGUL LETTER ${plain}`) ?? 0);
+    return consonantHeadings.includes(letter) ? letter : null;
+  };
+  const titles = [];
+  const expected = [];
+  // Every syllable, by the initial jamo its canonical decomposition starts with.
+  for (let code = 0xac00; code <= 0xd7a3; code += 1) {
+    const initial = characters.get(String.fromCharCode(code).normalize('NFD').charCodeAt(0)).name;
+    titles.push(String.fromCharCode(code));
+    expected.push(headingOf(initial.replace('HANGUL CHOSEONG ', '')));
+  }
+  // A title written as conjoining jamo (as macOS file names hold Hangul): its initial, of the
+  // modern ones (those that make a syllable); an old one (ᄓ, the first after them) under #.
+  for (const [code, {name}] of characters) {
+    if (!name.startsWith('HANGUL CHOSEONG ')) continue;
+    const title = `${String.fromCharCode(code)}\u1161`;
+    const modern = title.normalize('NFC').length === 1;
+    if (!modern && code !== 0x1113) continue;
+    titles.push(title);
+    expected.push(modern ? headingOf(name.replace('HANGUL CHOSEONG ', '')) : '#');
+  }
+  // A lone compatibility jamo, of the modern letters before the Hangul filler: its first consonant.
+  for (const [code, {name}] of characters) {
+    if (!name.startsWith('HANGUL LETTER ') || code >= 0x3164 || headingOf(name.replace('HANGUL LETTER ', '')) === null) continue;
+    titles.push(String.fromCharCode(code));
+    expected.push(headingOf(name.replace('HANGUL LETTER ', '')));
+  }
+  assert.ok(expected.every((heading) => heading !== null));
+  const headings = headingsOf('ko', titles);
+  const wrong = titles.map((title, at) => `${title} ${headings[at]}`).filter((_, at) => headings[at] !== expected[at]);
+  assert.deepEqual(wrong.slice(0, 20), []);
+});
+
+test('every kana stands under the row of the syllable Unicode names it by; the long vowel mark under none', (t) => {
+  const names = unicodeNames(t);
+  if (!names) return;
+  const {characters} = names;
+  const blocks = unicodeDataFile('Blocks.txt');
+  if (!blocks) {
+    t.skip(missingUnicodeData('Blocks.txt'));
+    return;
+  }
+  // A syllable's row by its consonant: あ for a vowel alone, か for K and G, ... わ for W and for ん.
+  const rows = [['', 'あ'], ['KG', 'か'], ['SZ', 'さ'], ['TD', 'た'], ['N', 'な'], ['HBP', 'は'], ['M', 'ま'], ['Y', 'や'], ['R', 'ら'],
+    ['W', 'わ']];
+  const rowOf = (syllable) => {
+    if (syllable === 'N') return 'わ';
+    const consonant = syllable.replace(/[AIUEO]+$/, '');
+    return rows.find(([consonants]) => (consonant === '' ? consonants === '' : consonants.includes(consonant[0])))[1];
+  };
+  const titles = [];
+  const expected = [];
+  for (const block of ['Hiragana', 'Katakana']) {
+    const [first, last] = blockRange(blocks, block);
+    for (let code = first; code <= last; code += 1) {
+      const character = characters.get(code);
+      if (!character || !/^(HIRAGANA|KATAKANA) LETTER /.test(character.name)) continue;
+      // A voiced kana (ヴ, ヷ) by the kana it is made of.
+      const base = characters.get(character.decomposition[0] ?? code).name;
+      titles.push(`${String.fromCharCode(code)}ー`);
+      expected.push(rowOf(base.replace(/^(HIRAGANA|KATAKANA) LETTER (SMALL )?/, '')));
+    }
+  }
+  titles.push('ーー', 'ー・ー');
+  expected.push('#', '#');
+  const headings = headingsOf('ja', titles);
+  assert.deepEqual(titles.map((title, at) => `${title} ${headings[at]}`).filter((_, at) => headings[at] !== expected[at]), []);
 });

@@ -10,6 +10,7 @@ test('controls, format characters and separators show; other text stays as it is
   const cases = [
     ['tab\there\0nul\r\nend\x7f', 'tab␉here␀nul␍␊end␡'], // C0 and DEL as control pictures
     ['next\u0085line\u009f', 'next<U+0085>line<U+009F>'], // C1 controls
+    ['\x1b[0m\x1f \x80\xa0', '␛[0m␟ <U+0080>\xa0'], // the last C0 control has its picture too; C1's first has none
     ['\ufeffbyte order mark', '<U+FEFF>byte order mark'],
     ['abc\u202edcba', 'abc<U+202E>dcba'], // right-to-left override
     ['\u2066a\u2067b\u2068c\u2069', '<U+2066>a<U+2067>b<U+2068>c<U+2069>'], // isolates
@@ -70,4 +71,24 @@ test('two different titles never look the same', () => {
   const titles = ['Moon River', 'Moon\u200bRiver', 'Moon\u200b River', 'Moon River\ufeff', '\u202eMoon River',
     'Love', 'Love\u034f', 'Love\ufe0f', 'Love\u3164', '사랑', '사랑\u115f'];
   assert.equal(new Set(titles.map(showControls)).size, titles.length);
+});
+
+test('an emoji beyond the BMP keeps its presentation selectors, whatever its surrogates', (t) => {
+  const file = 'emoji/emoji-data.txt';
+  const text = unicodeDataFile(file);
+  if (!text) {
+    t.skip(missingUnicodeData(file));
+    return;
+  }
+  const emoji = [...codePointsWith(text, 'Emoji')].filter((point) => point > 0xffff);
+  // Among them the two ends of a low surrogate: 🐀 U+1F400 (DC00) and 🏿 U+1F3FF (DFFF).
+  const lowSurrogate = (point) => String.fromCodePoint(point).charCodeAt(1);
+  assert.ok(emoji.some((point) => lowSurrogate(point) === 0xdc00) && emoji.some((point) => lowSurrogate(point) === 0xdfff));
+  const shown = [];
+  for (const point of emoji) {
+    for (const text of [`${String.fromCodePoint(point)}\ufe0f`, `Love ${String.fromCodePoint(point)}\ufe0e`]) {
+      if (showControls(text) !== text) shown.push(showControls(text));
+    }
+  }
+  assert.deepEqual(shown, []);
 });

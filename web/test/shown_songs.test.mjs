@@ -1,0 +1,43 @@
+// ShownSongs: the songs a search matches, in the order of the sort, as either changes and as
+// another listing comes.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+import {ShownSongs} from '../src/model/shown_songs.js';
+
+const listing = (titles) => ({numbers: titles.map((_, at) => 100 + at), titles});
+
+test('a query is looked for among all the songs when it is not the last one made longer', () => {
+  const shown = new ShownSongs();
+  shown.setSongs(listing(['a', 'ab', 'b', 'abc']));
+  // The songs shown in the order shown; none (null) is every song in file order.
+  const steps = [['ab', [1, 3]], ['abc', [3]], ['a', [0, 1, 3]], ['b', [1, 2, 3]], ['', [0, 1, 2, 3]]];
+  for (const [query, order] of steps) {
+    shown.search(query);
+    assert.deepEqual(shown.order() ?? [0, 1, 2, 3], order, query);
+  }
+});
+
+test('a sort reorders the songs matched, and a search after a sort keeps its order', () => {
+  const shown = new ShownSongs();
+  shown.setSongs(listing(['apple', 'cherry', 'apricot', 'banana']));
+  shown.search('ap');
+  assert.deepEqual(shown.order(), [0, 2]);
+  shown.sortBy('title', 'descending');
+  assert.deepEqual(shown.order(), [2, 0]);
+  shown.search('');
+  shown.sortBy('title', 'ascending');
+  shown.search('a');
+  assert.deepEqual(shown.order(), [0, 2, 3]);
+  assert.equal(shown.count, 3);
+  assert.equal(shown.total, 4);
+});
+
+test('another listing is searched in its own titles, with the same query and sort', () => {
+  const shown = new ShownSongs();
+  shown.sortBy('number', 'descending');
+  shown.search('kiwi');
+  shown.setSongs(listing(['apple', 'kiwi']));
+  assert.deepEqual(shown.order(), [1]);
+  shown.setSongs(listing(['kiwi', 'apple', 'kiwi 2']));
+  assert.deepEqual(shown.order(), [2, 0]);
+});
