@@ -47,7 +47,7 @@ export class ShownSongs {
   makeSearchable(to) {
     const from = this.searchable;
     if (!this.songs || to <= from) return false;
-    const made = searchTexts(this.songs.numbers.subarray(from, to), this.songs.titles.slice(from, to));
+    const made = searchTexts(this.songs.numbers.slice(from, to), this.songs.titles.slice(from, to));
     for (let song = from; song < to; song += 1) {
       this.texts.numbers[song] = made.numbers[song - from];
       this.texts.titles[song] = made.titles[song - from];
