@@ -7,7 +7,7 @@ import {readFileSync} from 'node:fs';
 import {describe, test} from 'node:test';
 
 import {OutOfMemory} from '../src/core/wasm_core.js';
-import {PageModel, firstTitles, letterToList} from '../src/model/page_model.js';
+import {PageModel, firstTitles, letterToList, longestSavedName} from '../src/model/page_model.js';
 import {nativeDemo} from '../support/builds.mjs';
 import {core as realCore, facts} from '../support/module_facts.mjs';
 import {encode, lay} from '../support/title_corpus.mjs';
@@ -498,6 +498,43 @@ describe('what the model says', () => {
     for (const [name, base] of names) {
       await model.open(name, 1, read(core.catalogue({songs: {E: ['x']}})));
       assert.equal(model.fileBaseName(), base, name);
+      assert.equal(model.savedFileName('csv'), `${base}.csv`, name);
+    }
+  });
+
+  test('a saved file\'s name fits the bytes a file system leaves it, cut between whole characters', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('K');
+    const bytes = (text) => new TextEncoder().encode(text).length;
+    const graphemes = (text) => [...new Intl.Segmenter('und', {granularity: 'grapheme'}).segment(text)].map(({segment}) => segment);
+    // The longest name that fits whole with '-K.xlsx' after it, and one byte more; 80 CJK
+    // characters; and characters of many code points each: a letter and its accents, a family
+    // of four, a flag, a Hangul syllable of jamo, a keycap.
+    const edge = longestSavedName - bytes('-K.xlsx');
+    const names = ['a'.repeat(edge), 'a'.repeat(edge + 1), '夜空ノムコウ君と夏祭り'.repeat(8), 'e\u0301\u0323'.repeat(60),
+      '\u{1f468}\u200d\u{1f469}\u200d\u{1f467}\u200d\u{1f466}'.repeat(12), '\u{1f1ef}\u{1f1f5}'.repeat(40),
+      '\u1100\u1161\u11a8'.repeat(40), '1\ufe0f\u20e3'.repeat(40), `${'b'.repeat(236)}\u{1f468}\u200d\u{1f469}`];
+    for (const base of names) {
+      await model.open(`${base}.bin`, 1, read(core.catalogue({songs: {K: ['x']}})));
+      for (const extension of ['txt', 'csv', 'xlsx']) {
+        const end = `-K.${extension}`;
+        const saved = model.savedFileName(extension);
+        const what = `${base.slice(0, 12)}… (${bytes(base)} bytes), ${extension}`;
+        assert.ok(bytes(saved) <= longestSavedName, `${what}: ${bytes(saved)} bytes`);
+        assert.ok(saved.endsWith(end), what);
+        const kept = saved.slice(0, -end.length);
+        if (bytes(base + end) <= longestSavedName) {
+          assert.equal(kept, base, what);
+          continue;
+        }
+        // Cut after a whole character, the longest start that fits with the ellipsis.
+        assert.ok(kept.endsWith('…'), what);
+        const characters = graphemes(base);
+        const count = graphemes(kept.slice(0, -1)).length;
+        assert.equal(kept.slice(0, -1), characters.slice(0, count).join(''), what);
+        assert.ok(bytes(`${characters.slice(0, count + 1).join('')}…${end}`) > longestSavedName, `${what}: cut short`);
+      }
     }
   });
 });
