@@ -327,7 +327,7 @@ describe('the module\'s memory', () => {
       assert.equal(changes.at(-1), 'catalogue', what);
       assert.deepEqual(model.named, named, what);
       assert.deepEqual(model.status, {...named, letter: null, end: 'cannot_read', failed: true, editionRow: -1,
-        damageOffset: 0, error, letterCount: 0, toolLines: `${named.name} cannot be read (${reason})`}, what);
+        damageOffset: 0, error, letterCount: 0, toolLines: [{text: `${named.name} cannot be read (${reason})`, named: true}]}, what);
       assert.equal(model.listing, null, what);
       assert.equal(model.counts, null, what);
       assert.equal(model.catalogue, null, what);
@@ -358,7 +358,7 @@ describe('the module\'s memory', () => {
     core.failNextOpen = true;
     await model.open('large.bin', 9, read(core.catalogue({songs: {E: ['e']}})));
     assert.deepEqual([model.status.end, model.status.error, model.status.toolLines],
-      ['cannot_read', facts.errors.outOfMemory, null]);
+      ['cannot_read', facts.errors.outOfMemory, []]);
   });
 });
 
@@ -371,11 +371,12 @@ describe('what the model says', () => {
     const damagedAt = firstEdition.recordsOffset + 14;
     const cases = [
       [{songs: {E: ['a', 'b'], J: ['c']}}, 'fine.bin', {end: 'listed', failed: false, editionRow: 0, damageOffset: 0,
-        letterCount: 2, toolLines: summary}],
+        letterCount: 2, toolLines: [{text: summary, named: false}]}],
       [{songs: {E: ['a', 'b'], J: ['c']}, damagedAt: 2}, 'hurt.bin', {end: 'damaged', failed: true, editionRow: 0,
-        damageOffset: damagedAt, letterCount: 2, toolLines: `${summary}\nhurt.bin damaged at 0x${hex(damagedAt)}`}],
+        damageOffset: damagedAt, letterCount: 2,
+        toolLines: [{text: summary, named: false}, {text: `hurt.bin damaged at 0x${hex(damagedAt)}`, named: true}]}],
       [{unknown: true}, 'notes.txt', {end: 'unknown_file', failed: true, editionRow: -1, damageOffset: 0, letterCount: 0,
-        toolLines: 'notes.txt unknow file'}],
+        toolLines: [{text: 'notes.txt unknow file', named: true}]}],
     ];
     for (const [description, name, status] of cases) {
       await model.open(name, 1, read(core.catalogue(description)));

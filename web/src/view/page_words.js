@@ -8,12 +8,17 @@ import {pageLanguages, preferredLanguage, savedLanguage, saveLanguage, wordsIn} 
 // name written right to left cannot reorder it.
 const dataPlaceholders = new Set(['name', 'catalogue', 'query']);
 
+// The user's data `text` (already shown: showControls), set apart in a <bdi> of its own.
+export function dataElement(text) {
+  return Object.assign(document.createElement('bdi'), {textContent: text});
+}
+
 // Fills `target` with the message `key` of `words`: the user's data in <bdi> elements of their own.
 export function sayInto(target, words, key, values = {}) {
   const nodes = words.parts(key, values).map((part) => {
     if (typeof part === 'string') return part;
     if (!dataPlaceholders.has(part.name)) return part.value;
-    return Object.assign(document.createElement('bdi'), {textContent: part.value});
+    return dataElement(part.value);
   });
   target.replaceChildren(...nodes);
 }
