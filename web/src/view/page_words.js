@@ -2,15 +2,19 @@
 // (`data-word`), the document's title, the printed page numbers, and the language control, which
 // remembers the choice where the browser allows it.
 import {pageLanguages, preferredLanguage, savedLanguage, saveLanguage, wordsIn} from '../words/languages.js';
+import {drawMarked} from './marked_text.js';
 
 // The placeholders that take the user's data (a file's name, a query): shown as a title is,
 // every hidden character made visible, and set apart from the sentence around them, so that a
 // name written right to left cannot reorder it.
 const dataPlaceholders = new Set(['name', 'catalogue', 'query']);
 
-// The user's data `text` (already shown: showControls), set apart in a <bdi> of its own.
+// The user's data `text` (already shown: showControls), set apart in a <bdi> of its own, its
+// blanks marked as a title's are.
 export function dataElement(text) {
-  return Object.assign(document.createElement('bdi'), {textContent: text});
+  const element = document.createElement('bdi');
+  drawMarked(element, text);
+  return element;
 }
 
 // Fills `target` with the message `key` of `words`: the user's data in <bdi> elements of their own.

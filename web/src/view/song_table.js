@@ -1,5 +1,6 @@
 // The scrolling table of songs: only the rows in view (and a few around them) are in the
 // document, however many songs are shown; spacers stand for the others. Its column heads sort.
+import {drawMarked} from './marked_text.js';
 
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
 // before the next frame draws the new ones.
@@ -157,7 +158,7 @@ export class SongTable {
     number.textContent = String(this.songs.numbers[song]);
     const title = document.createElement('td');
     if (this.titleLang) title.lang = this.titleLang;
-    title.textContent = this.songs.titles[song];
+    drawMarked(title, this.songs.titles[song]);
     tr.append(number, title);
     return tr;
   }
