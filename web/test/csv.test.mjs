@@ -103,7 +103,9 @@ const separatorCases = [
 ];
 
 test('a formula that another separator would start inside a title gets an apostrophe where its cell starts', () => {
-  for (const [title, field] of separatorCases) assert.equal(rows(csvText([1], [title])), `1,${field}\r\n`, JSON.stringify(title));
+  for (const [title, field] of separatorCases) {
+    assert.equal(rows(csvText([1], [title])), `1,${field}\r\n`, JSON.stringify(title));
+  }
 });
 
 test('a title with separators but no formula after them is written as it was', () => {
@@ -115,7 +117,7 @@ test('a title with separators but no formula after them is written as it was', (
   }
 });
 
-test('LibreOffice splitting at any separator, trimming spaces or not, evaluating formulas, runs none of the titles', {skip: sofficeMissing || false}, () => {
+test('LibreOffice at any separator, trimming spaces or not, evaluating formulas, runs none of the titles', {skip: sofficeMissing || false}, () => {
   const titles = ['=1+1', ' =1+1', '\u3000@SUM(1;1)', ...separatorCases.map(([title]) => title), 'a, b; c\t=1+1',
     'x;\u2003+1+1', 'Moon River; part 2', '乾杯;=1+1'];
   const guarded = new TextEncoder().encode(csvText(titles.map((_, at) => 700001 + at), titles));
@@ -126,7 +128,8 @@ test('LibreOffice splitting at any separator, trimming spaces or not, evaluating
   for (const [separator, codes] of separators) {
     for (const trim of [false, true]) {
       const read = sheetCells({'guarded.csv': guarded, 'unguarded.csv': unguarded}, {infilter: csvImport(codes, {trim})});
-      const formulas = (name) => read[name].flatMap((row, at) => row.filter((cell) => cell.formula).map((cell) => `row ${at + 1}: ${cell.formula}`));
+      const formulas = (name) => read[name].flatMap((row, at) =>
+        row.filter((cell) => cell.formula).map((cell) => `row ${at + 1}: ${cell.formula}`));
       const how = `${separator}, ${trim ? 'trimming spaces' : 'keeping spaces'}`;
       assert.deepEqual(formulas('guarded.csv'), [], how);
       assert.ok(formulas('unguarded.csv').length > 0, `${how}: no formula even unguarded`);

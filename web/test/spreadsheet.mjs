@@ -123,9 +123,9 @@ const xmlText = (xml) => xml.replace(/<text:s(?: text:c="(\d+)")?\/>/g, (_, coun
   .replace(/&(\w+);/g, (_, name) => xmlEntities[name]).replace(/&#(\d+);/g, (_, code) => String.fromCodePoint(Number(code)));
 
 // The cells of the first sheet of each file of `files` ({name: bytes}) as LibreOffice reads it
-// with the import filter `infilter`, from its own flat file (.fods), where a cell made by a
-// formula says so: {name: rows of {text, formula}}, formula null for a cell of plain content.
-export function sheetCells(files, {infilter}) {
+// (with the import filter `infilter` when given), from its own flat file (.fods), where a cell
+// made by a formula says so: {name: rows of {text, formula}}, formula null for plain content.
+export function sheetCells(files, {infilter} = {}) {
   const folder = scratchFolder();
   const input = join(folder, 'in');
   mkdirSync(input);
@@ -135,7 +135,8 @@ export function sheetCells(files, {infilter}) {
   });
   const output = join(folder, 'out');
   const run = spawnSync(soffice, [`-env:UserInstallation=${pathToFileURL(join(folder, 'profile')).href}`, '--headless',
-    `--infilter=${infilter}`, '--convert-to', 'fods', '--outdir', output, ...paths], {encoding: 'utf8', maxBuffer: 1 << 24});
+    ...(infilter ? [`--infilter=${infilter}`] : []), '--convert-to', 'fods', '--outdir', output, ...paths],
+  {encoding: 'utf8', maxBuffer: 1 << 24});
   if (run.error) throw run.error;
   return Object.fromEntries(Object.keys(files).map((name) => {
     let document;
