@@ -7,6 +7,9 @@
 
 namespace songlist {
 
+// Stands for a descriptor where there is none, as an output in memory has none.
+inline constexpr int no_descriptor = -1;
+
 struct ReadResult {
   std::size_t count;  // bytes delivered; 0 with no error means end of file
   int error;          // errno value of a failed read, 0 otherwise
@@ -29,6 +32,10 @@ class ByteSink {
  public:
   // Delivers every byte, or returns the errno value of the failure (0 on success).
   virtual int write_all(std::span<const char> bytes) = 0;
+
+  // The file descriptor the bytes go into, so that a file that is also this sink's can be told;
+  // no_descriptor for a sink that writes into no file, such as memory.
+  [[nodiscard]] virtual int descriptor() const noexcept { return no_descriptor; }
 
  protected:
   ByteSink() = default;

@@ -11,7 +11,8 @@ static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSE
 
 // What differs between the platforms: the calls that open, read, write and close a descriptor,
 // what a directory does, and how a file is told from another. Each platform's block defines the
-// same helpers; the loops after them are the same everywhere.
+// same helpers; the loops after them are the same everywhere. Within the POSIX block, Linux
+// alone says which file a loop device reads.
 #ifdef _WIN32
 
 #include <fcntl.h>
@@ -136,14 +137,32 @@ bool identify_by_index(HANDLE handle, FileIdentity& identity) {
   return true;
 }
 
-bool same_identity(const FileIdentity& first, const FileIdentity& second) {
-  const ULONGLONG first_volume = first.id.VolumeSerialNumber;
-  const ULONGLONG second_volume = second.id.VolumeSerialNumber;
+bool same_index(const FILE_ID_INFO& first, const FILE_ID_INFO& second) {
+  const ULONGLONG first_volume = first.VolumeSerialNumber;
+  const ULONGLONG second_volume = second.VolumeSerialNumber;
   return (first_volume == 0 || second_volume == 0 || first_volume == second_volume) &&
-         std::equal(std::begin(first.id.FileId.Identifier), std::end(first.id.FileId.Identifier),
-                    std::begin(second.id.FileId.Identifier)) &&
-         first.size.QuadPart == second.size.QuadPart &&
+         std::equal(std::begin(first.FileId.Identifier), std::end(first.FileId.Identifier),
+                    std::begin(second.FileId.Identifier));
+}
+
+bool same_identity(const FileIdentity& first, const FileIdentity& second) {
+  return same_index(first.id, second.id) && first.size.QuadPart == second.size.QuadPart &&
          first.change_time.QuadPart == second.change_time.QuadPart;
+}
+
+// Wine gives a Unix pipe or FIFO its inode number as its index, and nothing else (no size, no
+// change time): the same index on both sides is one pipe, which would hand the listing back to
+// be read. Windows's own pipes, Wine's too, give no index, and are never taken for one another.
+bool same_pipe(HANDLE output, HANDLE catalogue) {
+  FILE_ID_INFO first;
+  FILE_ID_INFO second;
+  if (::GetFileInformationByHandleEx(output, FileIdInfo, &first, sizeof first) == 0 ||
+      ::GetFileInformationByHandleEx(catalogue, FileIdInfo, &second, sizeof second) == 0) {
+    return false;
+  }
+  const auto& index = first.FileId.Identifier;
+  return std::any_of(std::begin(index), std::end(index), [](BYTE b) { return b != 0; }) &&
+         same_index(first, second);
 }
 
 }  // namespace
@@ -155,9 +174,17 @@ SameFile same_file(int output_fd, int catalogue_fd) {
   }
   const auto output = reinterpret_cast<HANDLE>(::_get_osfhandle(output_fd));
   const auto catalogue = reinterpret_cast<HANDLE>(::_get_osfhandle(catalogue_fd));
-  // Only a file on disk keeps what is written; a console or NUL on both sides is harmless.
-  if (output == INVALID_HANDLE_VALUE || catalogue == INVALID_HANDLE_VALUE ||
-      ::GetFileType(output) != FILE_TYPE_DISK || ::GetFileType(catalogue) != FILE_TYPE_DISK) {
+  if (output == INVALID_HANDLE_VALUE || catalogue == INVALID_HANDLE_VALUE) {
+    return {false, 0};
+  }
+  // Only a file on disk keeps what is written, and only a pipe hands it back; a console or NUL
+  // on both sides is harmless.
+  const DWORD output_type = ::GetFileType(output);
+  const DWORD catalogue_type = ::GetFileType(catalogue);
+  if (output_type == FILE_TYPE_PIPE && catalogue_type == FILE_TYPE_PIPE) {
+    return {same_pipe(output, catalogue), 0};
+  }
+  if (output_type != FILE_TYPE_DISK || catalogue_type != FILE_TYPE_DISK) {
     return {false, 0};
   }
   BY_HANDLE_FILE_INFORMATION first;
@@ -188,6 +215,12 @@ SameFile same_file(int output_fd, int catalogue_fd) {
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/loop.h>
+#include <linux/major.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#endif
 
 namespace songlist {
 namespace {
@@ -240,23 +273,62 @@ int standard_output() {
 }
 
 int standard_error() {
-  return STDERR_FILENO;
+  struct stat status {};
+  return ::fstat(STDERR_FILENO, &status) == 0 ? STDERR_FILENO : no_descriptor;
 }
 
 namespace {
 
-// A terminal or /dev/null on both sides is harmless: it keeps nothing that could be read back.
-bool same_file_status(const struct stat& output, const struct stat& catalogue) {
-  // Two device nodes are one disk when they name one device, whatever their own inodes.
-  if (S_ISBLK(output.st_mode) && S_ISBLK(catalogue.st_mode)) {
-    return output.st_rdev == catalogue.st_rdev;
+// What keeps the bytes written to a descriptor, where they could be read back: a file keeps
+// them; a pipe or FIFO hands them to its reader, so the listing would wait for ever for lines
+// it has not written yet; a disk keeps them whatever device node names it. A terminal or
+// /dev/null keeps nothing that could be read back, and is none of these.
+enum class Keeper { none, file, pipe, disk };
+
+struct Storage {
+  Keeper keeper;
+  dev_t device;  // a file's or pipe's device, a disk's own device number
+  ino_t inode;   // a file's or pipe's inode; 0 for a disk
+  bool operator==(const Storage&) const = default;
+};
+
+#ifdef __linux__
+
+// A loop device reads and writes the file it is attached to, so it is that file, known by the
+// device and inode that the kernel gives for it. False for any other device, and for a loop
+// device with no file attached.
+bool attached_file(int fd, const struct stat& device, Storage& file) {
+  loop_info64 attached{};
+  if (major(device.st_rdev) != LOOP_MAJOR || ::ioctl(fd, LOOP_GET_STATUS64, &attached) != 0) {
+    return false;
   }
-  // A file keeps what is written; a pipe or FIFO hands it back to the reader, so the listing
-  // would wait for ever for lines it has not written yet.
-  const bool both_files = S_ISREG(output.st_mode) && S_ISREG(catalogue.st_mode);
-  const bool both_pipes = S_ISFIFO(output.st_mode) && S_ISFIFO(catalogue.st_mode);
-  return (both_files || both_pipes) && output.st_dev == catalogue.st_dev &&
-         output.st_ino == catalogue.st_ino;
+  file = {Keeper::file, static_cast<dev_t>(attached.lo_device),
+          static_cast<ino_t>(attached.lo_inode)};
+  return true;
+}
+
+#else
+
+bool attached_file(int /*fd*/, const struct stat& /*device*/, Storage& /*file*/) {
+  return false;
+}
+
+#endif
+
+Storage storage_of(int fd, const struct stat& status) {
+  if (S_ISREG(status.st_mode)) {
+    return {Keeper::file, status.st_dev, status.st_ino};
+  }
+  if (S_ISFIFO(status.st_mode)) {
+    return {Keeper::pipe, status.st_dev, status.st_ino};
+  }
+  if (S_ISBLK(status.st_mode)) {
+    if (Storage file{}; attached_file(fd, status, file)) {
+      return file;
+    }
+    return {Keeper::disk, status.st_rdev, 0};
+  }
+  return {Keeper::none, 0, 0};
 }
 
 }  // namespace
@@ -272,7 +344,11 @@ SameFile same_file(int output_fd, int catalogue_fd) {
   // standard_output() gives no descriptor for an output that cannot be asked, and an open
   // descriptor keeps answering.
   struct stat output {};
-  return {::fstat(output_fd, &output) == 0 && same_file_status(output, catalogue), 0};
+  if (::fstat(output_fd, &output) != 0) {
+    return {false, 0};
+  }
+  const Storage kept = storage_of(catalogue_fd, catalogue);
+  return {kept.keeper != Keeper::none && storage_of(output_fd, output) == kept, 0};
 }
 
 }  // namespace songlist

@@ -9,9 +9,6 @@
 
 namespace songlist {
 
-// Stands for a descriptor where there is none, as an output in memory has none.
-inline constexpr int no_descriptor = -1;
-
 // Owns an open file descriptor and closes it on every path out of its scope.
 class FileDescriptor {
  public:
@@ -46,7 +43,9 @@ OpenResult open_for_reading(const char* path);
 int standard_output();
 
 // The descriptor of standard error, for the one message that cannot go to standard output; on
-// Windows it is switched to binary mode, as standard output is.
+// Windows it is switched to binary mode, as standard output is. As with standard output, a
+// closed standard error gives no_descriptor, so that a catalogue that takes descriptor 2 is not
+// taken for it.
 int standard_error();
 
 struct SameFile {
@@ -74,6 +73,7 @@ class FileSink final : public ByteSink {
  public:
   explicit FileSink(int fd) noexcept : fd_(fd) {}
   int write_all(std::span<const char> bytes) override;
+  [[nodiscard]] int descriptor() const noexcept override { return fd_; }
 
  private:
   int fd_;

@@ -74,6 +74,11 @@ int run_sequence(std::span<const char* const> args, const RunOutput& out, int ou
     return report_read_failure(out.head, path, also_output.error);
   }
   if (also_output.same) {
+    // Standard error may be the catalogue too (`2>&1`, `&>>`): the message would be written
+    // into it, so it is written nowhere, and the status alone says it.
+    if (same_file(errors.descriptor(), opened.file.get()).same) {
+      return failure_status;
+    }
     return report_catalogue_is_standard_output(errors, path);
   }
   FileSource source(opened.file.get());

@@ -59,8 +59,9 @@ struct RunOutcome {
 // name, writing to `out` and reading the catalogue through `stream_buffer`, and returns the exit
 // status. `output_fd` is the descriptor that `out` writes into, or no_descriptor when it
 // writes into no file; a catalogue that is that file is refused, and `errors` takes only the
-// message that says so. Everything written has been handed to the sink when it returns; a failure
-// to hand it over makes the status a failure.
+// message that says so, unless the catalogue is the file `errors` writes into (its descriptor())
+// too: then the message goes nowhere. Everything written has been handed to the sink when it
+// returns; a failure to hand it over makes the status a failure.
 int run(std::span<const char* const> args, OutputBuffer& out, int output_fd, ByteSink& errors,
         CatalogueStream::Buffer& stream_buffer);
 

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,9 +228,9 @@ std::string file_bytes(const std::string& path) {
 // catalogue as standard output is another file, and is written to as usual.
 TEST(CliOutput, ACatalogueThatIsAlsoStandardOutputIsRefusedAndKeptIntact) {
   const std::string catalogue = whole_catalogue(second_edition);
-  for (const testing::StdoutMode mode :
-       {testing::StdoutMode::append, testing::StdoutMode::read_write}) {
-    SCOPED_TRACE(mode == testing::StdoutMode::append ? ">>" : "1<>");
+  for (const testing::OutputMode mode :
+       {testing::OutputMode::append, testing::OutputMode::read_write}) {
+    SCOPED_TRACE(mode == testing::OutputMode::append ? ">>" : "1<>");
     const TempFile file(catalogue);
     ProcessOptions options;
     options.stdout_path = file.path();
@@ -246,9 +247,67 @@ TEST(CliOutput, ACatalogueThatIsAlsoStandardOutputIsRefusedAndKeptIntact) {
     EXPECT_EQ(listed.err, "");
     const std::string expected = expected_output(second_edition, 'E');
     const std::string written = file_bytes(copy.path());
-    EXPECT_SAME_BYTES(mode == testing::StdoutMode::append ? written.substr(catalogue.size())
+    EXPECT_SAME_BYTES(mode == testing::OutputMode::append ? written.substr(catalogue.size())
                                                           : written.substr(0, expected.size()),
                       expected);
+  }
+}
+
+// Where standard output and standard error go in one of the cases below: the catalogue itself,
+// a hard link of it, or (for standard error) a pipe the test reads.
+struct StandardErrorCase {
+  const char* redirections;  // as a shell writes them, c.bin being the catalogue
+  std::optional<testing::OutputMode> stdout_into_catalogue;  // else captured
+  bool stderr_to_stdout;                                     // 2>&1
+  std::optional<testing::OutputMode> stderr_into_catalogue;  // else captured, or 2>&1
+  bool stderr_through_a_hard_link;
+  bool listed;  // status 0 and the listing on standard output; else status 1 and nothing
+};
+
+// Standard error may be the catalogue too, as after `2>&1` or `&>>`, or an alias of it by the
+// rules that standard output is held to (a hard link here): the message that refuses the
+// catalogue would be written into it, so it is written nowhere and the status alone says it.
+// Standard error alone the catalogue (`2>> c.bin`) is no reason to refuse: nothing is ever
+// written there unless standard output is the catalogue, so the listing goes out as usual.
+// Either way the catalogue keeps every byte.
+TEST(CliOutput, ACatalogueThatIsAlsoStandardErrorIsNeverWrittenInto) {
+  using testing::OutputMode;
+  const StandardErrorCase cases[] = {
+      {"1<> c.bin 2>&1", OutputMode::read_write, true, std::nullopt, false, false},
+      {"&>> c.bin", OutputMode::append, true, std::nullopt, false, false},
+      {">> c.bin 2>> c.bin", OutputMode::append, false, OutputMode::append, false, false},
+      {"1<> c.bin 2>> hard-link", OutputMode::read_write, false, OutputMode::append, true, false},
+      {"2>> c.bin", std::nullopt, false, OutputMode::append, false, true},
+      {"2<> c.bin", std::nullopt, false, OutputMode::read_write, false, true},
+  };
+  const std::string catalogue = whole_catalogue(second_edition);
+  for (const StandardErrorCase& c : cases) {
+    SCOPED_TRACE(std::string("songlist c.bin E ") + c.redirections);
+    const TempFile file(catalogue);
+    const std::string link = file.path() + "-link";
+    if (c.stderr_through_a_hard_link) {
+      std::error_code error;
+      std::filesystem::create_hard_link(file.path(), link, error);
+      ASSERT_FALSE(error) << error.message();
+    }
+    ProcessOptions options;
+    if (c.stdout_into_catalogue) {
+      options.stdout_path = file.path();
+      options.stdout_mode = *c.stdout_into_catalogue;
+    }
+    options.stderr_to_stdout = c.stderr_to_stdout;
+    if (c.stderr_into_catalogue) {
+      options.stderr_path = c.stderr_through_a_hard_link ? link : file.path();
+      options.stderr_mode = *c.stderr_into_catalogue;
+    }
+    const ProcessResult result = run_process(songlist_command({file.path(), "E"}), options);
+    if (c.stderr_through_a_hard_link) {
+      std::filesystem::remove(link);
+    }
+    EXPECT_EQ(result.exit_status, c.listed ? 0 : 1);
+    EXPECT_SAME_BYTES(result.out, c.listed ? expected_output(second_edition, 'E') : "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_SAME_BYTES(file_bytes(file.path()), catalogue);
   }
 }
 
@@ -260,7 +319,7 @@ TEST(CliOutput, ADeviceThatIsAlsoStandardOutputIsReadAsUsual) {
   }
   ProcessOptions options;
   options.stdout_path = "/dev/null";
-  options.stdout_mode = testing::StdoutMode::append;
+  options.stdout_mode = testing::OutputMode::append;
   const ProcessResult result = run_process(songlist_command({"/dev/null", "E"}), options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, "");
@@ -408,7 +467,7 @@ TEST(CliPipes, APipeOrFifoThatIsAlsoStandardOutputIsRefusedUnread) {
   ASSERT_EQ(::write(fd, held.data(), held.size()), static_cast<ssize_t>(held.size()));
   ProcessOptions options;
   options.stdout_path = fifo;
-  options.stdout_mode = testing::StdoutMode::read_write;
+  options.stdout_mode = testing::OutputMode::read_write;
   const ProcessResult result = run_process(songlist_command({fifo, "E"}), options);
   std::array<char, 64> left{};
   const ssize_t count = ::read(fd, left.data(), left.size());
@@ -580,6 +639,9 @@ class LoopDevice {
     }
   }
 
+  // What was written through the device, written on to the file, so that reading the file
+  // shows it.
+  void flush() const { ::fsync(fd_); }
   [[nodiscard]] bool attached() const { return fd_ >= 0; }
   [[nodiscard]] int error() const { return error_; }
   [[nodiscard]] const std::string& path() const { return path_; }
@@ -612,7 +674,7 @@ TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
   }
   ProcessOptions options;
   options.stdout_path = alias;
-  options.stdout_mode = testing::StdoutMode::read_write;
+  options.stdout_mode = testing::OutputMode::read_write;
   const ProcessResult result = run_process(songlist_command({disk.path(), "E"}), options);
   ::unlink(alias.c_str());
   EXPECT_EQ(result.exit_status, 1);
@@ -620,9 +682,87 @@ TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
   EXPECT_SAME_BYTES(file_bytes(disk.path()), catalogue);
 }
 
+// A loop device reads and writes the file it is attached to, so the two are one file: the
+// listing would go into the catalogue through the device, or be read back through it. Each way
+// round is refused, through `>>` or `1<>`, and so are two loop devices over one file; with
+// standard error the catalogue too, nothing is said. The file keeps every byte. A loop device
+// over another file is listed as usual.
+TEST(CliOutput, ALoopDeviceAndTheFileItIsAttachedToAreOneFile) {
+  enum class Side { file, loop, second_loop, other_file };
+  struct LoopCase {
+    const char* shell;
+    Side catalogue;
+    Side output;
+    testing::OutputMode mode;
+    bool stderr_to_stdout;
+  };
+  using testing::OutputMode;
+  const LoopCase cases[] = {
+      {"songlist $loop E 1<> c.bin", Side::loop, Side::file, OutputMode::read_write, false},
+      {"songlist $loop E >> c.bin", Side::loop, Side::file, OutputMode::append, false},
+      {"songlist c.bin E 1<> $loop", Side::file, Side::loop, OutputMode::read_write, false},
+      {"songlist c.bin E 1<> $loop 2>&1", Side::file, Side::loop, OutputMode::read_write, true},
+      {"songlist $loop E 1<> $second_loop", Side::loop, Side::second_loop, OutputMode::read_write,
+       false},
+      {"songlist $loop E 1<> other.bin", Side::loop, Side::other_file, OutputMode::read_write,
+       false},
+  };
+  std::string catalogue = whole_catalogue(second_edition);
+  catalogue.resize((catalogue.size() + 511) / 512 * 512, '\0');  // a disk holds whole sectors
+  // Each case on a file and devices of its own, so that one written over leaves the next intact.
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.shell);
+    const TempFile file(catalogue);
+    const TempFile other(catalogue);
+    const LoopDevice loop(file.path());
+    if (!loop.attached()) {
+      GTEST_SKIP() << "no loop device can be attached here (it needs root): "
+                   << std::strerror(loop.error());
+    }
+    const LoopDevice second_loop(file.path());
+    ASSERT_TRUE(second_loop.attached()) << std::strerror(second_loop.error());
+    const auto path_of = [&](Side side) -> const std::string& {
+      switch (side) {
+        case Side::file:
+          return file.path();
+        case Side::loop:
+          return loop.path();
+        case Side::second_loop:
+          return second_loop.path();
+        case Side::other_file:
+          break;
+      }
+      return other.path();
+    };
+    ProcessOptions options;
+    options.stdout_path = path_of(c.output);
+    options.stdout_mode = c.mode;
+    options.stderr_to_stdout = c.stderr_to_stdout;
+    const ProcessResult result =
+        run_process(songlist_command({path_of(c.catalogue), "E"}), options);
+    loop.flush();
+    second_loop.flush();
+    EXPECT_SAME_BYTES(file_bytes(file.path()), catalogue);
+    if (c.output == Side::other_file) {
+      EXPECT_EQ(result.exit_status, 0);
+      EXPECT_EQ(result.err, "");
+      const std::string expected = expected_output(second_edition, 'E');
+      EXPECT_SAME_BYTES(file_bytes(other.path()).substr(0, expected.size()), expected);
+      continue;
+    }
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err,
+              c.stderr_to_stdout ? "" : path_of(c.catalogue) + " is also standard output\n");
+  }
+}
+
 #else
 
 TEST(CliOutput, ADiskReachedThroughAnotherDeviceNodeIsRefusedAndKeptIntact) {
+  GTEST_SKIP() << "loop devices are Linux's";
+}
+
+TEST(CliOutput, ALoopDeviceAndTheFileItIsAttachedToAreOneFile) {
   GTEST_SKIP() << "loop devices are Linux's";
 }
 

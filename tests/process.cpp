@@ -117,6 +117,13 @@ HANDLE open_inheritable(const std::string& path, DWORD access, DWORD disposition
   return handle;
 }
 
+// The access a handle needs to write as a shell's redirection does.
+DWORD access_for(OutputMode mode) {
+  return mode == OutputMode::append       ? FILE_APPEND_DATA
+         : mode == OutputMode::read_write ? GENERIC_READ | GENERIC_WRITE
+                                          : GENERIC_WRITE;
+}
+
 // Reads a pipe to its end, or until `limit` bytes have come.
 void drain(HANDLE pipe, std::string& into, std::size_t limit) {
   std::array<char, 65536> buffer{};
@@ -135,16 +142,18 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   Handle out_write;
   Handle err_read;
   Handle err_write;
+  Handle err_file;
   make_pipe(err_read, err_write);
   Handle in(open_inheritable(options.stdin_path.value_or("NUL"), GENERIC_READ, OPEN_EXISTING));
   if (options.stdout_path) {
-    const DWORD access = options.stdout_mode == StdoutMode::append ? FILE_APPEND_DATA
-                         : options.stdout_mode == StdoutMode::read_write
-                             ? GENERIC_READ | GENERIC_WRITE
-                             : GENERIC_WRITE;
-    out_write.reset(open_inheritable(*options.stdout_path, access, OPEN_EXISTING));
+    out_write.reset(
+        open_inheritable(*options.stdout_path, access_for(options.stdout_mode), OPEN_EXISTING));
   } else {
     make_pipe(out_read, out_write);
+  }
+  if (options.stderr_path) {
+    err_file.reset(
+        open_inheritable(*options.stderr_path, access_for(options.stderr_mode), OPEN_EXISTING));
   }
 
   std::wstring command_line;
@@ -160,7 +169,9 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in.get();
   startup.hStdOutput = out_write.get();
-  startup.hStdError = err_write.get();
+  startup.hStdError = options.stderr_to_stdout ? out_write.get()
+                      : options.stderr_path    ? err_file.get()
+                                               : err_write.get();
   PROCESS_INFORMATION process{};
   const std::wstring application = widen(SONGLIST_BINARY);
   if (::CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -173,6 +184,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   in.close();
   out_write.close();
   err_write.close();
+  err_file.close();
 
   ProcessResult result;
   std::thread error_reader(
@@ -214,6 +226,13 @@ void write_whole(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
+}
+
+// The flags with which a shell's redirection opens a file.
+int open_flags_for(OutputMode mode) {
+  return mode == OutputMode::append       ? O_WRONLY | O_APPEND
+         : mode == OutputMode::read_write ? O_RDWR
+                                          : O_WRONLY;
 }
 
 // Waits for the child to end (or, with WNOHANG, asks whether it has) without reaping it:
@@ -275,15 +294,21 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   if (options.close_stdout) {
     check(posix_spawn_file_actions_addclose(&actions, 1), "stdout");
   } else if (options.stdout_path) {
-    const int flags = options.stdout_mode == StdoutMode::append       ? O_WRONLY | O_APPEND
-                      : options.stdout_mode == StdoutMode::read_write ? O_RDWR
-                                                                      : O_WRONLY;
-    check(posix_spawn_file_actions_addopen(&actions, 1, options.stdout_path->c_str(), flags, 0),
+    check(posix_spawn_file_actions_addopen(&actions, 1, options.stdout_path->c_str(),
+                                           open_flags_for(options.stdout_mode), 0),
           "stdout");
   } else {
     check(posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1), "stdout");
   }
-  check(posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2), "stderr");
+  if (options.stderr_to_stdout) {
+    check(posix_spawn_file_actions_adddup2(&actions, 1, 2), "stderr");
+  } else if (options.stderr_path) {
+    check(posix_spawn_file_actions_addopen(&actions, 2, options.stderr_path->c_str(),
+                                           open_flags_for(options.stderr_mode), 0),
+          "stderr");
+  } else {
+    check(posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2), "stderr");
+  }
 
   // The child starts with SIGPIPE at its default, as it would from a shell.
   posix_spawnattr_t attributes;

@@ -15,8 +15,9 @@ struct ProcessResult {
   std::string err;
 };
 
-// How standard output is opened when it goes to a file, as a shell's redirections open it.
-enum class StdoutMode {
+// How standard output or standard error is opened when it goes to a file, as a shell's
+// redirections open it.
+enum class OutputMode {
   write,       // written from the start, over what is there: opened write-only without truncating
   append,      // >>
   read_write,  // 1<>
@@ -25,7 +26,12 @@ enum class StdoutMode {
 struct ProcessOptions {
   std::optional<std::string> stdin_path;   // standard input from this file (else /dev/null)
   std::optional<std::string> stdout_path;  // standard output to this file (else captured)
-  StdoutMode stdout_mode = StdoutMode::write;
+  OutputMode stdout_mode = OutputMode::write;
+  // Standard error to this file (else captured), or, when `stderr_to_stdout` is set, to
+  // standard output's own descriptor, as after `2>&1`.
+  std::optional<std::string> stderr_path;
+  OutputMode stderr_mode = OutputMode::write;
+  bool stderr_to_stdout = false;
   // Start the program with at most this much stack, through `sh -c 'ulimit -s N && exec ...'`
   // (POSIX only); argument zero is then the program's path, whatever `argv` says.
   std::optional<unsigned> stack_limit_kib;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,18 +122,32 @@ struct OutcomeWithErrors {
   std::string errors;
 };
 
-OutcomeWithErrors run_writing_into(const std::vector<const char*>& args, int output_fd) {
+// Standard error kept in memory, as if it wrote into the file `fd` names.
+class ErrorsNamingADescriptor final : public ByteSink {
+ public:
+  explicit ErrorsNamingADescriptor(int fd) : fd_(fd) {}
+  int write_all(std::span<const char> bytes) override { return kept_.write_all(bytes); }
+  [[nodiscard]] int descriptor() const noexcept override { return fd_; }
+  [[nodiscard]] const std::string& text() const { return kept_.text(); }
+
+ private:
+  int fd_;
+  TestSink kept_;
+};
+
+OutcomeWithErrors run_writing_into(const std::vector<const char*>& args, int output_fd,
+                                   int errors_fd = no_descriptor) {
   const auto stream_buffer = std::make_unique<CatalogueStream::Buffer>();
   TestSink sink;
   OutputBuffer out(sink);
-  TestSink errors;
+  ErrorsNamingADescriptor errors(errors_fd);
   const int status = run(args, out, output_fd, errors, *stream_buffer);
   return {status, sink.text(), errors.text()};
 }
 
 // A catalogue that is the file the output writes into is refused before anything is listed,
-// with the one message on standard error; a copy of it, or an output with no descriptor, is
-// listed as usual.
+// with the one message on standard error, unless standard error writes into it too; a copy of
+// it, or an output with no descriptor, is listed as usual.
 TEST(Catalogue, OneThatIsTheOutputsOwnFileIsRefusedOnStandardError) {
   const CatalogueEdition& edition = edition_table[0];
   const auto songs = testing::songs_of_every_language(edition);
@@ -147,10 +162,17 @@ TEST(Catalogue, OneThatIsTheOutputsOwnFileIsRefusedOnStandardError) {
   EXPECT_FALSE(same_file(same.file.get(), no_descriptor).same);
   const std::vector<const char*> args = {"songlist", file.path().c_str(), "E"};
 
-  const OutcomeWithErrors refused = run_writing_into(args, same.file.get());
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.output, "");
-  EXPECT_EQ(refused.errors, file.path() + " is also standard output\n");
+  for (const int errors_fd : {no_descriptor, other.file.get()}) {
+    const OutcomeWithErrors refused = run_writing_into(args, same.file.get(), errors_fd);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors, file.path() + " is also standard output\n");
+  }
+  // Standard error the catalogue too: the message would go into it, so it goes nowhere.
+  const OutcomeWithErrors unsaid = run_writing_into(args, same.file.get(), same.file.get());
+  EXPECT_EQ(unsaid.status, 1);
+  EXPECT_EQ(unsaid.output, "");
+  EXPECT_EQ(unsaid.errors, "");
 
   const std::string listing = testing::expected_summary(edition, 'E') +
                               testing::expected_listing(songs, *find_language('E'));

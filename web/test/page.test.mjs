@@ -501,7 +501,14 @@ for (const engine of tested) {
         observer.observe(status, {childList: true, characterData: true, subtree: true});
         document.getElementById('demo').click();
       }), action, typed);
-      assert.equal(await atOnce('search', query), `${wanted.length.toLocaleString('en')} of ${songs.length.toLocaleString('en')} songs match`);
+      // A search then looks among the songs made searchable so far, says so, and goes on: the
+      // rows say what it has found until it has looked at every song.
+      const whole = `${wanted.length.toLocaleString('en')} of ${songs.length.toLocaleString('en')} songs match`;
+      const first = await atOnce('search', query);
+      const soFar = /^Searching… (\d+) songs? match(?:es)? so far$/.exec(first);
+      assert.ok(first === whole || (soFar && Number(soFar[1]) <= wanted.length), first);
+      await page.waitForFunction((text) => document.getElementById('matches').textContent === text, {}, whole);
+      assert.deepEqual(await shownRows(), wanted.slice(0, (await shownRows()).length));
       await setSearch('');
       // Blob.text() reads UTF-8 without its byte order mark.
       assert.equal(await atOnce('csv'), `number,title\r\n${songs.map((row) => row.join(',')).join('\r\n')}\r\n`);

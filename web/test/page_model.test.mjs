@@ -7,7 +7,7 @@ import {readFileSync} from 'node:fs';
 import {describe, test} from 'node:test';
 
 import {OutOfMemory} from '../src/core/wasm_core.js';
-import {PageModel, firstTitles, letterToList, longestSavedName} from '../src/model/page_model.js';
+import {PageModel, firstTitles, letterToList, longestSavedName, sliceSongs} from '../src/model/page_model.js';
 import {nativeDemo} from '../support/builds.mjs';
 import {core as realCore, facts} from '../support/module_facts.mjs';
 import {encode, lay} from '../support/title_corpus.mjs';
@@ -99,13 +99,16 @@ function fakeCore() {
   return core;
 }
 
-// A model over `core`, whose after-paint steps wait in `pending` until the test runs them, whose
-// changes are recorded in `changes`, and the steps it measures in `measured`.
+// A model over `core`, whose after-paint steps and tasks wait in `pending` until the test runs
+// them, whose changes are recorded in `changes`, and the steps it measures in `measured`. Its
+// clock moves an hour each time it is read: a slice of work does one part of it, and stops.
 function modelOver(core) {
   const pending = [];
   const changes = [];
   const measured = [];
-  const model = new PageModel(core, {afterPaint: (step) => pending.push(step), onChange: (change) => changes.push(change),
+  let hours = 0;
+  const model = new PageModel(core, {afterPaint: (step) => pending.push(step), nextTask: (step) => pending.push(step),
+    onChange: (change) => changes.push(change), now: () => (hours += 1) * 3.6e6,
     measure: (name, step) => {
       measured.push(name);
       return step();
@@ -229,27 +232,38 @@ describe('the letter listed', () => {
   });
 });
 
-describe('titles decoded', () => {
-  test('the first rows at once, the others after the paint, or sooner when something needs them all', async () => {
+describe('titles decoded and searchable', () => {
+  test('the first rows at once; the others after the paint, a slice a task, each as it is shown, or all when needed', async () => {
     const core = fakeCore();
-    const {model, pending, measured, runPending} = modelOver(core);
+    const {model, pending, changes, measured, runPending} = modelOver(core);
     const count = firstTitles + 150;
     await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count)}})));
-    const {titles} = model.listing.songs;
+    const {titles, titleOf} = model.listing.songs;
     assert.equal(titles.length, count);
     assert.equal(titles[firstTitles - 1], `song ${firstTitles - 1}`);
     assert.equal(titles[firstTitles], undefined);
-    // The other titles, what Search compares with, and the scripts of the letters.
-    assert.equal(pending.length, 3);
-    // A search before the paint's steps have run finds titles past the first rows.
+    // The first slice of the other titles, and the scripts of the letters, wait for the paint.
+    assert.equal(pending.length, 2);
+    // A row shown before then decodes its own title.
+    assert.equal(titleOf(count - 1), `song ${count - 1}`);
+    assert.equal(titles[count - 2], undefined);
+    // A search before then makes a slice of them searchable, looks among the songs searchable
+    // so far, and says it is not whole; each task after the paint makes another slice.
     model.search(`song ${count - 1}`);
-    assert.deepEqual(model.shown.order(), [count - 1]);
-    assert.equal(titles.filter((title) => title === undefined).length, 0);
-    model.search('');
+    assert.deepEqual([model.shown.order(), model.shown.searchWhole, model.shown.searchable], [[], false, sliceSongs]);
+    changes.length = 0;
+    pending.shift()();
+    assert.equal(model.shown.searchable, 2 * sliceSongs);
+    assert.deepEqual(changes, ['more songs']);
     runPending();
-    assert.equal(measured.filter((step) => step === 'decode the rest').length, 1, 'decoded once');
+    // Once every song is searchable, the search is made again among them all.
+    assert.deepEqual([model.shown.order(), model.shown.searchWhole], [[count - 1], true]);
+    assert.ok(changes.includes('more songs'));
+    assert.deepEqual(titles, titlesOf(count));
+    assert.ok(measured.includes('decode the rest') && measured.includes('search texts'));
 
-    // What is saved or printed takes every title too.
+    // What is saved or printed takes every title at once.
+    model.search('');
     model.pickLetter('E');
     await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count, 'again')}})));
     assert.equal(model.listing.songs.titles[count - 1], undefined);
@@ -258,33 +272,38 @@ describe('titles decoded', () => {
     assert.deepEqual(order, Array.from({length: count}, (_, at) => at));
   });
 
-  test('the steps after a paint are for the listing they were made for', async () => {
+  test('the slices after a paint are for the listing they were made for', async () => {
     const core = fakeCore();
     const {model, pending, runPending} = modelOver(core);
     await model.open('two.bin', 1, read(core.catalogue({songs: {E: titlesOf(firstTitles + 1), J: titlesOf(firstTitles + 1)}})));
     const first = model.listing;
     model.pickLetter('J');
-    // The first listing's steps, when another is shown, do nothing: the new one's titles wait
+    // The first listing's slice, when another is shown, does nothing: the new one's titles wait
     // for its own paint. The letters' scripts are found once for the catalogue.
-    assert.equal(pending.length, 5);
-    pending.splice(0, 2).forEach((step) => step());
+    assert.equal(pending.length, 3);
+    pending.shift()();
     assert.equal(first.songs.titles[firstTitles], undefined);
     assert.equal(model.listing.songs.titles[firstTitles], undefined);
     runPending();
     assert.equal(model.listing.songs.titles[firstTitles], `song ${firstTitles}`);
-    assert.equal(model.shown.prepareSearch().titles.length, firstTitles + 1);
+    assert.ok(model.shown.searchWhole);
+    assert.equal(first.songs.titles[firstTitles], undefined);
   });
 
-  test('with a search or a sort on, a new listing is decoded whole at once', async () => {
+  test('with a sort on, a new listing is decoded whole at once; with a search on, it searches as it can', async () => {
     const core = fakeCore();
     const bytes = core.catalogue({songs: {E: titlesOf(firstTitles + 10)}});
-    for (const [what, set] of [['search', (model) => model.search('song 20')],
-      ['sort', (model) => model.sortBy('title', 'descending')]]) {
-      const {model} = modelOver(core);
-      set(model);
-      await model.open('whole.bin', 1, read(bytes));
-      assert.equal(model.listing.songs.titles.filter((title) => title === undefined).length, 0, what);
-    }
+    const sorted = modelOver(core);
+    sorted.model.sortBy('title', 'descending');
+    await sorted.model.open('whole.bin', 1, read(bytes));
+    assert.equal(sorted.model.listing.songs.titles.filter((title) => title === undefined).length, 0);
+    const searched = modelOver(core);
+    searched.model.search('song 20');
+    await searched.model.open('whole.bin', 1, read(bytes));
+    assert.equal(searched.model.shown.searchWhole, false);
+    searched.runPending();
+    assert.deepEqual(searched.model.shown.order().map((song) => searched.model.listing.songs.titles[song]),
+      ['song 20', ...Array.from({length: 10}, (_, at) => `song ${200 + at}`)]);
   });
 });
 
@@ -421,9 +440,8 @@ describe('what the model says', () => {
     await model.open('scripts.bin', 1, read(bytes));
     assert.deepEqual(model.scripts, [undefined, undefined, null, undefined, undefined, null, undefined, null]);
     const listed = core.calls.length;
-    // The first step runs after the paint, with the other titles and the search texts.
-    assert.equal(pending.length, 3);
-    pending.shift()();
+    // The first step runs after the paint, beside the slice of the other titles.
+    assert.equal(pending.length, 2);
     pending.shift()();
     pending.shift()();
     // The letter shown first, from its own listing.

@@ -9,7 +9,7 @@ Every text comes from a Debian package, read offline:
   manpages-ja, manpages-zh
                 the one-line summary of each manual page (its NAME section)
 None of it is a gettext catalogue of a program: those are what the page's character lists are
-counted from (make_character_frequencies.py), so the two never share a text.
+counted from (count_message_characters.py), so the two never share a text.
 
 The half-width group is the katakana-only Japanese names written in half-width katakana, as
 bank and karaoke systems that keep one byte a character write them.

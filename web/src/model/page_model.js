@@ -47,35 +47,48 @@ const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: 
 // Runs a step of the model's work as it is: what a measuring hook replaces.
 const unmeasured = (name, step) => step();
 
+// How long one task of the work after the first paint runs before it lets input through, in
+// ms: well under the 50 ms that makes a task long, also on a phone whose CPU is six times slower.
+const sliceMs = 8;
+// The titles decoded and made searchable between two looks at the clock.
+export const sliceSongs = 128;
+
 export class PageModel {
   #core;
   #afterPaint;
+  #nextTask;
   #onChange;
   #measure;
+  #now;
   #letterPicked = false;
   #pickedLetter = null; // the letter the user picked last, even when the catalogue has none of it
   #encodingChoices = new Map(); // per letter: the label of an encoding chosen by hand
   #positions = null; // where the listing's titles lie in the catalogue, as the core gives them
-  #undecoded = null; // decodes the titles not yet decoded, or null
+  #titles = null; // the listing's titles decoded so far ({decoded, decodeRange}), or null
   #scriptsFound = null; // the catalogue whose scripts are being found, a letter a task
   #lastRead = 0;
 
   // `core`: the module (core/wasm_core.js's loadCore); `afterPaint(step)`: runs `step` once what
-  // is drawn now is on screen, in a task of its own; `onChange(change)`: called after each
+  // is drawn now is on screen, in a task of its own; `nextTask(step)`: runs `step` in a task of
+  // its own soon, after input that waits; `onChange(change)`: called after each
   // change, once the state is whole, with what changed: 'catalogue' (a read ended: the catalogue
   // named, its status, counts, letter and listing), 'listing' (another letter or encoding: the
-  // status and the listing), 'songs' (the search or the sort: the songs shown) or 'scripts' (the
-  // script of one more letter is known). `measure(name, step)`, when given, runs each named
+  // status and the listing), 'songs' (the search or the sort: the songs shown), 'more songs'
+  // (the search found more, as more songs became searchable) or 'scripts' (the script of one
+  // more letter is known). `measure(name, step)`, when given, runs each named
   // step of the model's work and may time it, and returns what `step` returns (the read's step
   // returns a promise): 'read', 'open', 'count', 'list', 'detect', 'decode', 'decode the rest',
   // 'search texts', 'script'.
-  constructor(core, {afterPaint, onChange, measure = unmeasured}) {
+  constructor(core, {afterPaint, nextTask = (step) => setTimeout(step), onChange, measure = unmeasured,
+    now = () => performance.now()}) {
     this.#core = core;
     this.facts = core.facts;
     this.letters = core.facts.letters;
     this.#afterPaint = afterPaint;
+    this.#nextTask = nextTask;
     this.#onChange = onChange;
     this.#measure = measure;
+    this.#now = now;
     // The catalogue whose listing or failure is shown ({name, size}, the size null for a
     // directory): named once its read has ended, so that what shows under a name is that file's.
     this.named = null;
@@ -201,8 +214,15 @@ export class PageModel {
     return this.scripts[this.letters.indexOf(this.listing.letter)] ?? null;
   }
 
+  // Searches among the songs searchable: first making more so for as long as a slice of the
+  // work after the paint runs, which makes a letter of thousands of songs whole; in a larger
+  // one, right after its first rows, the search goes on as more are made searchable, and says
+  // so (`shown.searchWhole`).
   search(query) {
-    this.#decodeEveryTitle();
+    if (this.listing && !this.shown.searchWhole && query.trim() !== '') {
+      const end = this.#now() + sliceMs;
+      this.#decodeAndSearchable(() => this.#now() < end);
+    }
     this.shown.search(query);
     if (this.listing) this.#changed('songs');
   }
@@ -215,9 +235,15 @@ export class PageModel {
     if (this.listing) this.#changed('songs');
   }
 
-  // The songs shown, every title decoded, in the order shown: what the CSV and the songbook hold.
+  // The songs shown, every title decoded and searched, in the order shown: what the CSV and the
+  // songbook hold.
   shownSongs() {
     this.#decodeEveryTitle();
+    const {shown} = this;
+    if (!shown.searchWhole) {
+      this.#measure('search texts', () => shown.makeSearchable(shown.total));
+      if (shown.searching) shown.search(shown.query);
+    }
     const {numbers, titles} = this.listing.songs;
     return {numbers, titles, order: this.shown.order() ?? Array.from(titles.keys())};
   }
@@ -272,31 +298,53 @@ export class PageModel {
   }
 
   // Decodes the listing's titles in the encoding chosen for the letter: at once when all are
-  // needed, else those of the first rows, and the others later.
+  // needed, else those of the first rows; the others after the first paint, a slice at a time,
+  // or each as soon as it is shown (`songs.titleOf`).
   #decodeListing(output) {
     const positions = this.#positions;
     const {bytes} = this.catalogue;
     const {encoding, judged} = this.chosenEncoding(this.letter, positions);
     const count = positions.numbers.length;
     const titles = new Array(count);
-    const decode = (from, to) => {
+    let decoded = 0; // every title before it is decoded
+    const decodeRange = (from, to) => {
       const part = decodeTitles(bytes, songRange(positions, from, to), encoding);
-      for (let song = from; song < to; song += 1) titles[song] = part[song - from];
+      for (let song = from; song < to; song += 1) titles[song] ??= part[song - from];
+      if (from <= decoded) decoded = Math.max(decoded, to);
     };
     const first = this.shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
-    this.#measure('decode', () => decode(0, first));
+    this.#measure('decode', () => decodeRange(0, first));
+    const titleOf = (song) => {
+      if (titles[song] === undefined) decodeRange(song, song + 1);
+      return titles[song];
+    };
+    this.#titles = {decodeRange, get decoded() { return decoded; }};
     this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding),
-      songs: {numbers: positions.numbers, titles}};
-    this.#undecoded = first < count ? () => decode(first, count) : null;
+      songs: {numbers: positions.numbers, titles, titleOf}};
     this.shown.setSongs(this.listing.songs);
   }
 
   // Decodes the titles that are still undecoded, before anything takes every title.
   #decodeEveryTitle() {
-    const undecoded = this.#undecoded;
-    if (!undecoded) return;
-    this.#undecoded = null;
-    this.#measure('decode the rest', undecoded);
+    const titles = this.#titles;
+    const count = this.listing?.songs.numbers.length ?? 0;
+    if (!titles || titles.decoded === count) return;
+    this.#measure('decode the rest', () => titles.decodeRange(titles.decoded, count));
+  }
+
+  // Decodes the titles and makes them searchable, in file order, a part of sliceSongs at a time
+  // until `more()` says stop, one part at least; says whether all are done.
+  #decodeAndSearchable(more) {
+    const titles = this.#titles;
+    const {shown} = this;
+    const count = this.listing.songs.numbers.length;
+    while (shown.searchable < count) {
+      const to = Math.min(count, shown.searchable + sliceSongs);
+      if (titles.decoded < to) this.#measure('decode the rest', () => titles.decodeRange(titles.decoded, to));
+      this.#measure('search texts', () => shown.makeSearchable(to));
+      if (!more()) break;
+    }
+    return shown.searchable === count;
   }
 
   // Why a read or a listing failed, as the core takes it: the module's memory ran out, or the
@@ -355,22 +403,28 @@ export class PageModel {
   #dropListing() {
     this.listing = null;
     this.#positions = null;
-    this.#undecoded = null;
+    this.#titles = null;
   }
 
-  // Tells the view; then, once a new listing's first rows are on screen, makes its other
-  // titles and what Search compares with, each in a task of its own, so that nothing queued
-  // before their paint waits for them. They are made for this listing: by then another may be
-  // shown, or none.
+  // Tells the view; then, once a new listing's first rows are on screen, decodes its other
+  // titles and makes them searchable, a slice a task, so that input waits for no long task. They
+  // are made for this listing: by then another may be shown, or none. A search on while they
+  // are made is made again as more songs become searchable.
   #changed(change) {
     this.#onChange(change);
     const {listing} = this;
-    if (change === 'songs' || !listing) return;
-    const whileShown = (step) => this.#afterPaint(() => {
-      if (this.listing === listing) step();
-    });
-    whileShown(() => this.#decodeEveryTitle());
-    whileShown(() => this.#measure('search texts', () => this.shown.prepareSearch()));
+    if (change === 'songs' || change === 'more songs' || !listing) return;
+    const slice = () => {
+      if (this.listing !== listing) return;
+      const end = this.#now() + sliceMs;
+      const done = this.#decodeAndSearchable(() => this.#now() < end);
+      if (this.shown.searching) {
+        this.shown.search(this.shown.query);
+        this.#onChange('more songs');
+      }
+      if (!done) this.#nextTask(slice);
+    };
+    this.#afterPaint(slice);
     this.#findScriptsAfterPaint();
   }
 

@@ -1,5 +1,7 @@
 // Which songs of a listing are shown, and in what order: those that Search matches, in the
-// order of the column sorted (the file's order until one is).
+// order of the column sorted (the file's order until one is). What Search compares with is made
+// a part at a time, in file order, after the first rows are on screen: until it is whole, a
+// search matches among the songs made so far, and says so.
 import {matchingSongs, searchKey, searchTexts} from '../text/title_search.js';
 import {songOrder} from '../text/table_sort.js';
 
@@ -9,29 +11,49 @@ export class ShownSongs {
     this.sort = {key: 'number', direction: 'none'};
     this.sorted = null; // every song in the sort's order; null: file order
     this.query = '';
-    this.texts = null; // what Search compares with, made when first needed
+    // What Search compares with ({numbers, titles}, searchTexts'), made for the songs before
+    // `searchable`, in file order.
+    this.texts = null;
+    this.searchable = 0;
     this.matches = null; // the songs that `matchedKey` matches, in the sort's order; null: every song
     this.matchedKey = '';
+    this.matchedWhole = true; // whether `matches` were found among every song
   }
 
-  // A new listing: the same query and sort, applied to its songs.
+  // A new listing: the same query and sort, applied to its songs. `titles` may be decoded later
+  // (makeSearchable says how far they are).
   setSongs(songs) {
     this.songs = songs;
-    this.texts = null;
+    const count = songs.numbers.length;
+    this.texts = {numbers: new Array(count), titles: new Array(count)};
+    this.searchable = 0;
     this.sorted = songOrder(songs, this.sort.key, this.sort.direction);
     this.matches = null;
     this.search(this.query);
   }
 
-  // Whether showing the songs takes every title: to sort them, or to search them.
+  // Whether showing the songs in this order takes every title: to sort them.
   needsEveryTitle() {
-    return this.sort.direction !== 'none' || searchKey(this.query) !== '';
+    return this.sort.direction !== 'none';
   }
 
-  // Makes what Search compares with ahead of the first keystroke.
-  prepareSearch() {
-    if (this.songs && !this.texts) this.texts = searchTexts(this.songs.numbers, this.songs.titles);
-    return this.texts;
+  // Whether a search looks among every song.
+  get searchWhole() {
+    return this.songs === null || this.searchable === this.songs.numbers.length;
+  }
+
+  // Makes what Search compares with for the songs from `searchable` up to `to` (file order),
+  // whose titles are decoded. Says whether any was made.
+  makeSearchable(to) {
+    const from = this.searchable;
+    if (!this.songs || to <= from) return false;
+    const made = searchTexts(this.songs.numbers.subarray(from, to), this.songs.titles.slice(from, to));
+    for (let song = from; song < to; song += 1) {
+      this.texts.numbers[song] = made.numbers[song - from];
+      this.texts.titles[song] = made.titles[song - from];
+    }
+    this.searchable = to;
+    return true;
   }
 
   // Keeps the sort, and once there are songs, sorts them.
@@ -43,7 +65,7 @@ export class ShownSongs {
     this.search(this.query);
   }
 
-  // Keeps `query`, and once there are songs, finds those it matches.
+  // Keeps `query`, and once there are songs, finds those it matches among those searchable.
   search(query) {
     this.query = query;
     if (!this.songs) return;
@@ -51,12 +73,19 @@ export class ShownSongs {
     if (key === '') {
       this.matches = null;
     } else {
-      // A query that holds the last one matches among the last one's matches only.
-      const narrower = this.matches !== null && key.includes(this.matchedKey);
+      // A query that holds the last one matches among the last one's matches only, when those
+      // were found among every song.
+      const narrower = this.matches !== null && this.matchedWhole && key.includes(this.matchedKey);
       const within = narrower ? this.matches : this.sorted ?? undefined;
-      this.matches = matchingSongs(this.prepareSearch(), query, within);
+      this.matches = matchingSongs(this.texts, query, within, this.searchable);
     }
     this.matchedKey = key;
+    this.matchedWhole = this.searchWhole;
+  }
+
+  // Whether a search is on: the songs shown are those it matches.
+  get searching() {
+    return this.matches !== null;
   }
 
   // The indexes of the songs shown, in the order shown; null: every song, in file order.

@@ -134,11 +134,13 @@ export function searchTexts(numbers, titles) {
 
 // The indexes of the songs whose folded title or number (unpadded; only a query of digits can
 // be part of one) holds the folded `query`; in file order, or in the order of `within` (the
-// indexes to look among, such as the matches of a shorter query).
-export function matchingSongs(texts, query, within) {
+// indexes to look among, such as the matches of a shorter query); of the songs before
+// `searchable` alone, when `texts` are made for no more.
+export function matchingSongs(texts, query, within, searchable = texts.titles.length) {
   const wanted = searchKey(query);
   const matches = [];
   for (const song of within ?? texts.titles.keys()) {
+    if (song >= searchable) continue;
     if (texts.titles[song].includes(wanted) || texts.numbers[song].includes(wanted)) matches.push(song);
   }
   return matches;

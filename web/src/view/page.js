@@ -15,13 +15,23 @@ import {StatusView} from './status_view.js';
 // Runs `step` from the frame after the one that paints what is drawn now.
 const afterPaint = (step) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(step)));
 
+// Runs `step` in a task of its own as soon as the tasks before it, input among them, have run:
+// a message, which no browser delays as it delays a chain of timeouts.
+const tasks = new MessageChannel();
+const queued = [];
+tasks.port1.onmessage = () => queued.shift()();
+const nextTask = (step) => {
+  queued.push(step);
+  tasks.port2.postMessage(null);
+};
+
 // Starts the page over the module that `createModule` makes. `measure(name, step)`, when given,
 // runs each step of the model's work that it names, as a benchmark times them.
 export async function startPage(createModule, {measure} = {}) {
   const core = await loadCore(createModule);
   const element = (id) => document.getElementById(id);
 
-  const model = new PageModel(core, {afterPaint, onChange: (change) => draw(change), measure});
+  const model = new PageModel(core, {afterPaint, nextTask, onChange: (change) => draw(change), measure});
   const pageWords = new PageWords(element('page-language'), () => drawCatalogue());
   const words = () => pageWords.words;
 
@@ -44,8 +54,8 @@ export async function startPage(createModule, {measure} = {}) {
     if (change === 'scripts') {
       letters.draw(model, words());
       songs.drawTitleLang(model);
-    } else if (change === 'songs') {
-      songs.drawSongs(model, words());
+    } else if (change === 'songs' || change === 'more songs') {
+      songs.drawSongs(model, words(), {more: change === 'more songs'});
       saves.drawCounts(model, words());
     } else if (change === 'catalogue') {
       document.body.classList.remove('first-screen');

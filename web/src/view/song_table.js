@@ -29,6 +29,8 @@ export class SongTable {
     // table has focus: one row is in the focus order at a time, through the scroller.
     this.focusedRow = -1;
     this.drawn = null; // which rows are on screen, to draw them only when that changes
+    // The rows drawn, by song: a row that stays on screen is kept as it is, not made again.
+    this.rows = new Map();
     this.sortButtons = [...table.tHead.querySelectorAll('button[data-key]')];
     for (const button of this.sortButtons) {
       button.addEventListener('click', () => {
@@ -110,8 +112,12 @@ export class SongTable {
   setTitleLang(lang) {
     if (lang === this.titleLang) return;
     this.titleLang = lang;
-    this.drawn = null;
-    this.render();
+    for (const row of this.rows.values()) this.setLang(row.cells[1]);
+  }
+
+  setLang(cell) {
+    if (this.titleLang) cell.lang = this.titleLang;
+    else cell.removeAttribute('lang');
   }
 
   // Marks the column head `key` as sorted in `direction`, and no other.
@@ -126,14 +132,28 @@ export class SongTable {
   // Shows `order` (indexes into `songs`, or null for every song in file order) from the top,
   // the titles with the `lang` `titleLang`.
   show(songs, order, titleLang = this.titleLang) {
-    this.titleLang = titleLang;
-    if (songs !== this.songs) this.wholeSong = -1;
+    if (songs !== this.songs) {
+      // Another listing: none of its rows is drawn yet.
+      this.wholeSong = -1;
+      this.rows.clear();
+    }
+    this.setTitleLang(titleLang);
     this.focusedRow = -1;
     this.songs = songs;
     this.order = order;
     this.table.setAttribute('aria-rowcount', String(this.rowCount() + 1));
-    this.drawn = null; // other songs: every row is drawn anew
+    this.drawn = null; // other songs in view, or in other places
     this.scroller.scrollTop = 0;
+    this.render();
+  }
+
+  // Shows `order` in place of the songs shown, where the table stands: the search found more
+  // songs of the same listing. The focus stays on its row.
+  update(order) {
+    this.order = order;
+    this.table.setAttribute('aria-rowcount', String(this.rowCount() + 1));
+    this.focusedRow = Math.min(this.focusedRow, this.rowCount() - 1);
+    this.drawn = null;
     this.render();
   }
 
@@ -141,25 +161,29 @@ export class SongTable {
     return this.order ? this.order.length : this.songs.titles.length;
   }
 
-  // The table's row for `song`, at `row` among those shown: its number and its title as shown.
-  // Whether the row shows the whole title, wrapped, it says (aria-expanded).
+  // The table's row for `song`, at `row` among those shown: its number and its title as shown,
+  // kept from the last drawing when it was drawn then. Whether the row shows the whole title,
+  // wrapped, it says (aria-expanded).
   songRow(song, row) {
-    const tr = document.createElement('tr');
+    let tr = this.rows.get(song);
+    if (!tr) {
+      tr = document.createElement('tr');
+      tr.dataset.song = String(song);
+      // A row of the table (a tree of rows one level deep) that opens to show its whole title.
+      tr.setAttribute('aria-level', '1');
+      tr.tabIndex = -1;
+      const number = document.createElement('td');
+      number.className = 'number';
+      number.textContent = String(this.songs.numbers[song]);
+      const title = document.createElement('td');
+      this.setLang(title);
+      drawMarked(title, this.songs.titleOf(song));
+      tr.append(number, title);
+    }
     const whole = song === this.wholeSong;
     tr.className = whole ? 'song whole' : 'song';
-    tr.dataset.song = String(song);
     tr.setAttribute('aria-rowindex', String(row + 2));
-    // A row of the table (a tree of rows one level deep) that opens to show its whole title.
-    tr.setAttribute('aria-level', '1');
     tr.setAttribute('aria-expanded', String(whole));
-    tr.tabIndex = -1;
-    const number = document.createElement('td');
-    number.className = 'number';
-    number.textContent = String(this.songs.numbers[song]);
-    const title = document.createElement('td');
-    if (this.titleLang) title.lang = this.titleLang;
-    drawMarked(title, this.songs.titles[song]);
-    tr.append(number, title);
     return tr;
   }
 
@@ -187,14 +211,20 @@ export class SongTable {
     const drawn = `${first} ${last} ${height} ${this.wholeSong}`;
     if (drawn === this.drawn) return;
     this.drawn = drawn;
+    // Rows moved into the new drawing leave the document for a moment, and the focus with them:
+    // the row that had it is given it back.
+    const hadFocus = this.body.contains(document.activeElement);
     const rows = document.createDocumentFragment();
     rows.append(this.spacer(first * height));
+    const drawnRows = new Map();
     for (let row = first; row < last; row += 1) {
-      rows.append(this.songRow(this.order ? this.order[row] : row, row));
+      const song = this.order ? this.order[row] : row;
+      const tr = this.songRow(song, row);
+      drawnRows.set(song, tr);
+      rows.append(tr);
     }
+    this.rows = drawnRows;
     rows.append(this.spacer((total - last) * height));
-    // Rows drawn anew take the focus from the row that had it: it is given back.
-    const hadFocus = this.body.contains(document.activeElement);
     this.body.replaceChildren(rows);
     if (hadFocus) this.focusRow();
     if (!this.rowHeight && last > first) {

@@ -46,8 +46,9 @@ export class SongsView {
     this.#measure('table', () => this.drawSongs(model, words));
   }
 
-  // The songs shown, after the search or the sort changed them.
-  drawSongs(model, words) {
+  // The songs shown, after the search or the sort changed them, from the top; or with `more`,
+  // where the table stands, after the search found more songs as more became searchable.
+  drawSongs(model, words, {more = false} = {}) {
     const {shown, listing} = model;
     const {matches, emptyState, emptyMessage, clearSearch, scroller} = this.#elements;
     // The table is shown before its rows are drawn: it draws as many as its height holds.
@@ -55,12 +56,18 @@ export class SongsView {
     emptyState.hidden = !empty;
     scroller.hidden = empty;
     this.#table.showSort(shown.sort.key, shown.sort.direction);
-    this.#table.show(listing.songs, shown.order(), this.#titleLang(model));
-    matches.textContent = words.say('searchMatches', {count: shown.count, total: shown.total});
+    if (more) this.#table.update(shown.order());
+    else this.#table.show(listing.songs, shown.order(), this.#titleLang(model));
+    // While a search still looks, it says how many it has found so far.
+    const still = shown.searching && !shown.searchWhole;
+    matches.textContent = still
+      ? words.say('searchMatchesSoFar', {count: shown.count})
+      : words.say('searchMatches', {count: shown.count, total: shown.total});
     if (!empty) return;
     const searched = shown.total > 0;
-    clearSearch.hidden = !searched;
-    if (searched) sayInto(emptyMessage, words, 'noMatches', {query: showControls(shown.query.trim())});
+    clearSearch.hidden = !searched || still;
+    if (still) sayInto(emptyMessage, words, 'searching');
+    else if (searched) sayInto(emptyMessage, words, 'noMatches', {query: showControls(shown.query.trim())});
     else sayInto(emptyMessage, words, 'emptyLetter', {letter: listing.letter});
   }
 

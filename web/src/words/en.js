@@ -64,6 +64,8 @@ export const english = {
   // Search, and what shows where the rows would be.
   searchLabel: 'Search',
   searchMatches: '{count} of {total} songs match',
+  searchMatchesSoFar: {one: 'Searching… {count} song matches so far', other: 'Searching… {count} songs match so far'},
+  searching: 'Searching…',
   noMatches: 'No songs match “{query}”.',
   clearSearch: 'Clear search',
   emptyLetter: 'Language {letter} has no songs in this catalogue.',

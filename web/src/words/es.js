@@ -58,6 +58,8 @@ export const spanish = {
 
   searchLabel: 'Buscar',
   searchMatches: {one: '{count} de {total} canciones coincide', other: '{count} de {total} canciones coinciden'},
+  searchMatchesSoFar: {one: 'Buscando… por ahora coincide {count} canción', other: 'Buscando… por ahora coinciden {count} canciones'},
+  searching: 'Buscando…',
   noMatches: 'Ninguna canción coincide con “{query}”.',
   clearSearch: 'Borrar búsqueda',
   emptyLetter: 'El idioma {letter} no tiene canciones en este catálogo.',

@@ -48,6 +48,8 @@ export const japanese = {
 
   searchLabel: '検索',
   searchMatches: '{total}曲中{count}曲が一致',
+  searchMatchesSoFar: '検索中…これまでに{count}曲が一致',
+  searching: '検索中…',
   noMatches: '「{query}」に一致する曲はありません。',
   clearSearch: '検索をクリア',
   emptyLetter: '言語 {letter} の曲はこのカタログにありません。',

@@ -50,6 +50,8 @@ export const korean = {
 
   searchLabel: '검색',
   searchMatches: '{total}곡 중 {count}곡 일치',
+  searchMatchesSoFar: '검색 중… 지금까지 {count}곡 일치',
+  searching: '검색 중…',
   noMatches: '검색어 “{query}”에 맞는 노래가 없습니다.',
   clearSearch: '검색어 지우기',
   emptyLetter: '이 카탈로그에는 언어 {letter}의 노래가 없습니다.',

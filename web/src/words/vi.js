@@ -49,6 +49,8 @@ export const vietnamese = {
 
   searchLabel: 'Tìm kiếm',
   searchMatches: '{count} trên {total} bài khớp',
+  searchMatchesSoFar: 'Đang tìm… đã khớp {count} bài',
+  searching: 'Đang tìm…',
   noMatches: 'Không có bài nào khớp với “{query}”.',
   clearSearch: 'Xóa tìm kiếm',
   emptyLetter: 'Danh mục này không có bài nào của ngôn ngữ {letter}.',

@@ -49,6 +49,8 @@ export const simplifiedChinese = {
 
   searchLabel: '搜索',
   searchMatches: '找到 {count} 首（共 {total} 首）',
+  searchMatchesSoFar: '正在搜索…已找到 {count} 首',
+  searching: '正在搜索…',
   noMatches: '没有与“{query}”匹配的歌曲。',
   clearSearch: '清除搜索',
   emptyLetter: '这个目录里没有语言 {letter} 的歌曲。',

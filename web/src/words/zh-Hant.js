@@ -49,6 +49,8 @@ export const traditionalChinese = {
 
   searchLabel: '搜尋',
   searchMatches: '找到 {count} 首（共 {total} 首）',
+  searchMatchesSoFar: '正在搜尋…已找到 {count} 首',
+  searching: '正在搜尋…',
   noMatches: '沒有符合「{query}」的歌曲。',
   clearSearch: '清除搜尋',
   emptyLetter: '這個目錄裡沒有語言 {letter} 的歌曲。',
