@@ -27,7 +27,9 @@ function statusOf(bytes, name, letter) {
   }
 }
 
-// The tool's lines besides the listing, for titles without a line break.
+// The tool's lines besides the listing, for titles without a line break; and the status's, as
+// text.
+const shownLines = (status) => status.toolLines.map(({text}) => text).join('\n');
 const messageLines = (output) => new TextDecoder().decode(output).split('\n').slice(0, -1)
   .filter((line) => !/^[ \d]{6} /.test(line)).join('\n');
 
@@ -67,7 +69,7 @@ test('each outcome is said by its own message, with the facts the module gave', 
     const {status, native} = statusOf(bytes, name, letter);
     assert.deepEqual(statusMessage(status, facts), message, what);
     assert.equal(status.failed, native.status !== 0, what);
-    assert.equal(status.toolLines, messageLines(native.output), what);
+    assert.equal(shownLines(status), messageLines(native.output), what);
     // Every language says it, with every value the message has a place for.
     for (const {code} of pageLanguages) {
       const parts = wordsIn(code).parts(message.key, message.values).filter((part) => typeof part !== 'string');
@@ -91,12 +93,12 @@ test('a file that cannot be read: the tool\'s own line for it, and the sentence 
     ['the browser cannot read it', unreadable('gone.bin', 7, {reason: 'The file is gone.'}),
       {key: 'statusReadFailed', values: {name: 'gone.bin'}}, 'gone.bin cannot be read (The file is gone.)'],
     ['not even the line has room', unwordedFailure({name: 'big.bin', size: 9}, outOfMemory),
-      {key: 'statusNoMemory', values: {name: 'big.bin'}}, null],
+      {key: 'statusNoMemory', values: {name: 'big.bin'}}, ''],
   ];
   for (const [what, status, message, lines] of cases) {
     assert.deepEqual(statusMessage(status, facts), message, what);
     assert.equal(status.failed, true, what);
-    assert.equal(status.toolLines, lines, what);
+    assert.equal(shownLines(status), lines, what);
   }
 });
 
@@ -106,8 +108,32 @@ test('an end the page does not expect is left to the tool\'s own lines', () => {
     const status = catalogueStatus({name: 'x.bin', size: first.length}, 'c', session.list('x.bin', 'c'));
     assert.equal(status.end, 'unknown_language');
     assert.equal(statusMessage(status, facts), null);
-    assert.equal(status.toolLines, 'Unknown language c');
+    assert.equal(shownLines(status), 'Unknown language c');
   } finally {
     session.close();
   }
+});
+
+test('the tool\'s lines one by one, and which of them are messages that start with the file\'s name', () => {
+  const damageAt = recordOffset(damaged, editions[0].offset, 3).toString(16).padStart(6, '0');
+  const summary = `${firstCount} songs (E), read from 0x${editions[0].offset.toString(16).padStart(6, '0')}`;
+  // Names that hold line breaks, and one that the summary line starts with.
+  const cases = [
+    ['listed', first, 'fine.bin', 'E', [[summary, false]]],
+    ['listed, under a name the summary line starts with', first, `${firstCount} `, 'E', [[summary, false]]],
+    ['damaged', damaged, 'two\nlines.bin', 'E', [[summary, false], [`two\nlines.bin damaged at 0x${damageAt}`, true]]],
+    ['not a catalogue', Uint8Array.of(1, 2, 3, 4, 5), `notes\n${summary}\n.bin`, 'E', [[`notes\n${summary}\n.bin unknow file`, true]]],
+    ['an unknown letter', first, 'fine.bin', 'c', [['Unknown language c', false]]],
+  ];
+  for (const [what, bytes, name, letter, lines] of cases) {
+    const {status, native} = statusOf(bytes, name, letter);
+    assert.deepEqual(status.toolLines.map(({text, named}) => [text, named]), lines, what);
+    // The head starts what the tool writes, and the tail ends it.
+    const output = new TextDecoder().decode(native.output);
+    assert.ok(output.startsWith(`${lines[0][0]}\n`), what);
+    if (lines.length > 1) assert.ok(output.endsWith(`${lines[1][0]}\n`), what);
+  }
+  const folderLine = catalogueStatus({name: 'songs', size: null}, null, core.unreadable('songs', {error: facts.errors.isADirectory}));
+  assert.deepEqual(folderLine.toolLines, [{text: 'songs cannot be read (Is a directory)', named: true}]);
+  assert.deepEqual(unwordedFailure({name: 'big.bin', size: 9}, facts.errors.outOfMemory).toolLines, []);
 });

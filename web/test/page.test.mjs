@@ -891,8 +891,8 @@ for (const engine of tested) {
       await chooseFile(Uint8Array.of(1, 2, 3, 4, 5), name);
       assert.match(await statusText(), new RegExp(`^${shown.replace(/[+.]/g, '\\$&')} is not a song catalogue`));
       assert.deepEqual(await page.$$eval('[role="status"] bdi', (names) => names.map((bdi) => bdi.textContent)), [shown]);
-      // The tool's line keeps the name as the tool writes it.
-      assert.equal(await toolText(), `${name} unknow file`);
+      // The tool's line shows the name as the status does; the listing saved keeps its bytes.
+      assert.equal(await toolText(), `${shown} unknow file`);
     });
 
     test('the count Search settles on is announced once, politely', async () => {

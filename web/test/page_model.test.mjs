@@ -7,7 +7,7 @@ import {readFileSync} from 'node:fs';
 import {describe, test} from 'node:test';
 
 import {OutOfMemory} from '../src/core/wasm_core.js';
-import {PageModel, firstTitles, letterToList, sliceSongs} from '../src/model/page_model.js';
+import {PageModel, firstTitles, letterToList, longestSavedName, sliceSongs} from '../src/model/page_model.js';
 import {nativeDemo} from '../support/builds.mjs';
 import {core as realCore, facts} from '../support/module_facts.mjs';
 import {encode, lay} from '../support/title_corpus.mjs';
@@ -347,7 +347,7 @@ describe('the module\'s memory', () => {
       assert.equal(changes.at(-1), 'catalogue', what);
       assert.deepEqual(model.named, named, what);
       assert.deepEqual(model.status, {...named, letter: null, end: 'cannot_read', failed: true, editionRow: -1,
-        damageOffset: 0, error, letterCount: 0, toolLines: `${named.name} cannot be read (${reason})`}, what);
+        damageOffset: 0, error, letterCount: 0, toolLines: [{text: `${named.name} cannot be read (${reason})`, named: true}]}, what);
       assert.equal(model.listing, null, what);
       assert.equal(model.counts, null, what);
       assert.equal(model.catalogue, null, what);
@@ -389,7 +389,7 @@ describe('the module\'s memory', () => {
     core.failNextOpen = true;
     await model.open('large.bin', 9, read(core.catalogue({songs: {E: ['e']}})));
     assert.deepEqual([model.status.end, model.status.error, model.status.toolLines],
-      ['cannot_read', facts.errors.outOfMemory, null]);
+      ['cannot_read', facts.errors.outOfMemory, []]);
   });
 });
 
@@ -402,11 +402,12 @@ describe('what the model says', () => {
     const damagedAt = firstEdition.recordsOffset + 14;
     const cases = [
       [{songs: {E: ['a', 'b'], J: ['c']}}, 'fine.bin', {end: 'listed', failed: false, editionRow: 0, damageOffset: 0,
-        letterCount: 2, toolLines: summary}],
+        letterCount: 2, toolLines: [{text: summary, named: false}]}],
       [{songs: {E: ['a', 'b'], J: ['c']}, damagedAt: 2}, 'hurt.bin', {end: 'damaged', failed: true, editionRow: 0,
-        damageOffset: damagedAt, letterCount: 2, toolLines: `${summary}\nhurt.bin damaged at 0x${hex(damagedAt)}`}],
+        damageOffset: damagedAt, letterCount: 2,
+        toolLines: [{text: summary, named: false}, {text: `hurt.bin damaged at 0x${hex(damagedAt)}`, named: true}]}],
       [{unknown: true}, 'notes.txt', {end: 'unknown_file', failed: true, editionRow: -1, damageOffset: 0, letterCount: 0,
-        toolLines: 'notes.txt unknow file'}],
+        toolLines: [{text: 'notes.txt unknow file', named: true}]}],
     ];
     for (const [description, name, status] of cases) {
       await model.open(name, 1, read(core.catalogue(description)));
@@ -538,6 +539,43 @@ describe('what the model says', () => {
     for (const [name, base] of names) {
       await model.open(name, 1, read(core.catalogue({songs: {E: ['x']}})));
       assert.equal(model.fileBaseName(), base, name);
+      assert.equal(model.savedFileName('csv'), `${base}.csv`, name);
+    }
+  });
+
+  test('a saved file\'s name fits the bytes a file system leaves it, cut between whole characters', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('K');
+    const bytes = (text) => new TextEncoder().encode(text).length;
+    const graphemes = (text) => [...new Intl.Segmenter('und', {granularity: 'grapheme'}).segment(text)].map(({segment}) => segment);
+    // The longest name that fits whole with '-K.xlsx' after it, and one byte more; 80 CJK
+    // characters; and characters of many code points each: a letter and its accents, a family
+    // of four, a flag, a Hangul syllable of jamo, a keycap.
+    const edge = longestSavedName - bytes('-K.xlsx');
+    const names = ['a'.repeat(edge), 'a'.repeat(edge + 1), '夜空ノムコウ君と夏祭り'.repeat(8), 'e\u0301\u0323'.repeat(60),
+      '\u{1f468}\u200d\u{1f469}\u200d\u{1f467}\u200d\u{1f466}'.repeat(12), '\u{1f1ef}\u{1f1f5}'.repeat(40),
+      '\u1100\u1161\u11a8'.repeat(40), '1\ufe0f\u20e3'.repeat(40), `${'b'.repeat(236)}\u{1f468}\u200d\u{1f469}`];
+    for (const base of names) {
+      await model.open(`${base}.bin`, 1, read(core.catalogue({songs: {K: ['x']}})));
+      for (const extension of ['txt', 'csv', 'xlsx']) {
+        const end = `-K.${extension}`;
+        const saved = model.savedFileName(extension);
+        const what = `${base.slice(0, 12)}… (${bytes(base)} bytes), ${extension}`;
+        assert.ok(bytes(saved) <= longestSavedName, `${what}: ${bytes(saved)} bytes`);
+        assert.ok(saved.endsWith(end), what);
+        const kept = saved.slice(0, -end.length);
+        if (bytes(base + end) <= longestSavedName) {
+          assert.equal(kept, base, what);
+          continue;
+        }
+        // Cut after a whole character, the longest start that fits with the ellipsis.
+        assert.ok(kept.endsWith('…'), what);
+        const characters = graphemes(base);
+        const count = graphemes(kept.slice(0, -1)).length;
+        assert.equal(kept.slice(0, -1), characters.slice(0, count).join(''), what);
+        assert.ok(bytes(`${characters.slice(0, count + 1).join('')}…${end}`) > longestSavedName, `${what}: cut short`);
+      }
     }
   });
 });

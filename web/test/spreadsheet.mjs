@@ -111,3 +111,51 @@ export function csvCells(text) {
   }
   return rows;
 }
+
+// LibreOffice's CSV import, in UTF-8, splitting at `separators` (their character codes: 44
+// comma, 59 semicolon, 9 tab; several at once as 44/59/9), formulas evaluated, and spaces
+// trimmed when `trim` is true.
+export const csvImport = (separators, {trim}) => `CSV:${separators},34,76,1,,0,false,true,false,false,${trim},-1,true`;
+
+const xmlEntities = {amp: '&', lt: '<', gt: '>', quot: '"', apos: "'"};
+const xmlText = (xml) => xml.replace(/<text:s(?: text:c="(\d+)")?\/>/g, (_, count) => ' '.repeat(Number(count ?? 1)))
+  .replace(/<text:tab\/>/g, '\t').replace(/<text:line-break\/>/g, '\n').replace(/<[^>]*>/g, '')
+  .replace(/&(\w+);/g, (_, name) => xmlEntities[name]).replace(/&#(\d+);/g, (_, code) => String.fromCodePoint(Number(code)));
+
+// The cells of the first sheet of each file of `files` ({name: bytes}) as LibreOffice reads it
+// (with the import filter `infilter` when given), from its own flat file (.fods), where a cell
+// made by a formula says so: {name: rows of {text, formula}}, formula null for plain content.
+export function sheetCells(files, {infilter} = {}) {
+  const folder = scratchFolder();
+  const input = join(folder, 'in');
+  mkdirSync(input);
+  const paths = Object.entries(files).map(([name, bytes]) => {
+    writeFileSync(join(input, name), bytes);
+    return join(input, name);
+  });
+  const output = join(folder, 'out');
+  const run = spawnSync(soffice, [`-env:UserInstallation=${pathToFileURL(join(folder, 'profile')).href}`, '--headless',
+    ...(infilter ? [`--infilter=${infilter}`] : []), '--convert-to', 'fods', '--outdir', output, ...paths],
+  {encoding: 'utf8', maxBuffer: 1 << 24});
+  if (run.error) throw run.error;
+  return Object.fromEntries(Object.keys(files).map((name) => {
+    let document;
+    try {
+      document = readFileSync(join(output, name.replace(/\.[^.]*$/, '.fods')), 'utf8');
+    } catch (error) {
+      throw new Error(`soffice did not convert ${name} (status ${run.status}): ${run.stdout}${run.stderr}`, {cause: error});
+    }
+    const sheet = document.match(/<table:table [\s\S]*?<\/table:table>/)[0];
+    const rows = [...sheet.matchAll(/<table:table-row[^>]*>([\s\S]*?)<\/table:table-row>/g)].map(([, row]) =>
+      [...row.matchAll(/<table:(?:covered-)?table-cell([^>]*?)(?:\/>|>([\s\S]*?)<\/table:(?:covered-)?table-cell>)/g)]
+        .flatMap(([, attributes, content = '']) => {
+          const formula = attributes.match(/table:formula="([^"]*)"/)?.[1] ?? null;
+          const text = [...content.matchAll(/<text:p>([\s\S]*?)<\/text:p>/g)].map(([, paragraph]) => xmlText(paragraph)).join('\n');
+          const repeated = Number(attributes.match(/table:number-columns-repeated="(\d+)"/)?.[1] ?? 1);
+          return Array.from({length: repeated}, () => ({text, formula: formula && xmlText(formula)}));
+        }));
+    // The empty cells and rows that fill the sheet out to its edges are left off.
+    const filled = rows.map((row) => row.slice(0, row.findLastIndex((cell) => cell.text !== '' || cell.formula) + 1));
+    return [name, filled.slice(0, filled.findLastIndex((row) => row.length > 0) + 1)];
+  }));
+}

@@ -1,7 +1,8 @@
-// showControls: no character of a title hides, breaks a row or turns the text around.
+// showControls: no character of a title hides, breaks a row or turns the text around; and
+// markedParts: no title looks like another for its blanks.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {showControls} from '../src/text/visible_text.js';
+import {markedParts, showControls} from '../src/text/visible_text.js';
 import {codePointsWith, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 const codePoint = (point) => `<U+${point.toString(16).toUpperCase().padStart(4, '0')}>`;
@@ -9,8 +10,8 @@ const codePoint = (point) => `<U+${point.toString(16).toUpperCase().padStart(4, 
 test('controls, format characters and separators show; other text stays as it is', () => {
   const cases = [
     ['tab\there\0nul\r\nend\x7f', 'tab␉here␀nul␍␊end␡'], // C0 and DEL as control pictures
-    ['next\u0085line\u009f', 'next<U+0085>line<U+009F>'], // C1 controls
     ['\x1b[0m\x1f \x80\xa0', '␛[0m␟ <U+0080>\xa0'], // the last C0 control has its picture too; C1's first has none
+    ['next\u0085line\u009f', 'next<U+0085>line<U+009F>'], // C1 controls
     ['\ufeffbyte order mark', '<U+FEFF>byte order mark'],
     ['abc\u202edcba', 'abc<U+202E>dcba'], // right-to-left override
     ['\u2066a\u2067b\u2068c\u2069', '<U+2066>a<U+2067>b<U+2068>c<U+2069>'], // isolates
@@ -71,6 +72,74 @@ test('two different titles never look the same', () => {
   const titles = ['Moon River', 'Moon\u200bRiver', 'Moon\u200b River', 'Moon River\ufeff', '\u202eMoon River',
     'Love', 'Love\u034f', 'Love\ufe0f', 'Love\u3164', '사랑', '사랑\u115f'];
   assert.equal(new Set(titles.map(showControls)).size, titles.length);
+});
+
+// A title as a view draws it: each mark in brackets, as what is drawn in its place or, for a
+// mark drawn as itself, its text.
+const drawn = (shown) => (markedParts(shown) ?? [shown]).map((part) =>
+  (typeof part === 'string' ? part : `[${part.shows ?? part.text}]`)).join('');
+
+test('blanks at either end and unusual blanks anywhere are drawn apart; a space between words is not', () => {
+  const cases = [
+    ['Moon River', 'Moon River'],
+    ['Moon  River', 'Moon  River'], // as wide as it is
+    ['Moon River ', 'Moon River[␣]'],
+    [' Moon River', '[␣]Moon River'],
+    ['  ', '[␣][␣]'],
+    ['Moon\u00a0River', 'Moon[<U+00A0>]River'],
+    ['Moon\u202fRiver\u2007', 'Moon[<U+202F>]River[<U+2007>]'],
+    ['Moon River\u3000', 'Moon River[\u3000]'],
+    ['会いたくて\u3000会いたくて', '会いたくて[\u3000]会いたくて'],
+    ['Moon River\u2800', 'Moon River[<U+2800>]'], // the Braille blank draws nothing either
+    [' \u00a0 x \u3000', '[␣][<U+00A0>][␣]x[␣][\u3000]'],
+    // What showControls wrote is marked as such.
+    [showControls('tab\there\u202e'), 'tab[␉]here[<U+202E>]'],
+    ['', ''],
+  ];
+  for (const [title, shown] of cases) assert.equal(drawn(title), shown, JSON.stringify(title));
+  assert.equal(markedParts('Moon River'), null);
+  assert.equal(markedParts('Canción 夜空ノムコウ 사랑해'), null);
+});
+
+test('the marks keep the title\'s own text, which is what is copied, searched and saved', () => {
+  const titles = ['Moon River ', ' \u00a0 x \u3000', showControls('a\u0000b\u202ec\u2028'), 'a\u2000b\u2001c\u2800', '\u3000\u3000'];
+  for (const title of titles) {
+    assert.equal(markedParts(title).map((part) => (typeof part === 'string' ? part : part.text)).join(''), title, JSON.stringify(title));
+  }
+});
+
+test('every blank Unicode names is drawn apart where it could pass for another or for nothing', (t) => {
+  const data = unicodeDataFile('UnicodeData.txt');
+  const properties = unicodeDataFile('PropList.txt');
+  if (!data || !properties) {
+    t.skip(missingUnicodeData(data ? 'PropList.txt' : 'UnicodeData.txt'));
+    return;
+  }
+  const spaces = data.split('\n').filter((line) => line.split(';')[2] === 'Zs').map((line) => parseInt(line, 16));
+  assert.ok(spaces.includes(0x20) && spaces.includes(0x3000) && spaces.length >= 17, 'the data names the spaces');
+  for (const point of spaces) {
+    const space = String.fromCodePoint(point);
+    const shown = point === 0x20 ? '␣' : point === 0x3000 ? space : codePoint(point);
+    assert.equal(drawn(`${space}a`), `[${shown}]a`, codePoint(point));
+    assert.equal(drawn(`a${space}`), `a[${shown}]`, codePoint(point));
+    assert.equal(drawn(`a${space}b`), point === 0x20 ? 'a b' : `a[${shown}]b`, codePoint(point));
+  }
+  // Every other white space is shown already (a control picture, a code point), and marked.
+  for (const point of codePointsWith(properties, 'White_Space')) {
+    if (spaces.includes(point)) continue;
+    const marks = markedParts(showControls(`a${String.fromCodePoint(point)}`));
+    assert.ok(marks?.length === 2 && typeof marks[1] !== 'string', codePoint(point));
+  }
+});
+
+test('two titles that differ only in their blanks never look the same', () => {
+  const blanks = [' ', '  ', '\u00a0', '\u202f', '\u2007', '\u2003', '\u3000', '\u2800', '\t', '\u200b', ' \u00a0'];
+  const titles = new Set(['MoonRiver', 'Moon River']);
+  for (const blank of blanks) {
+    for (const title of [`Moon${blank}River`, `Moon River${blank}`, `${blank}Moon River`]) titles.add(title);
+  }
+  const shown = [...titles].map((title) => drawn(showControls(title)));
+  assert.equal(new Set(shown).size, titles.size, shown.join('\n'));
 });
 
 test('an emoji beyond the BMP keeps its presentation selectors, whatever its surrogates', (t) => {

@@ -5,17 +5,24 @@
 const utf8 = new TextDecoder();
 
 // The tool's own lines for a listing `result` of the core (its head and tail: the summary line
-// and the message that ends the run, without the listing lines), the last line break left off.
-function toolLines({head, tail}) {
-  const text = utf8.decode(head) + utf8.decode(tail);
-  return text.endsWith('\n') ? text.slice(0, -1) : text;
+// and the message that ends the run, without the listing lines), one by one, each {text, named}:
+// the head, then the tail, each one of the tool's lines (its line break left off; a line break
+// inside it is the file's name's). A line is `named` when it is a message, which starts with the
+// file's name as the tool writes it: the head when the tool found no edition (and the letter is
+// one it knows), and the tail always; never the summary line.
+function toolLines({head, tail, editionRow, end}) {
+  const lines = [];
+  const line = (bytes) => utf8.decode(bytes).replace(/\n$/, '');
+  if (head.length > 0) lines.push({text: line(head), named: editionRow < 0 && end !== 'unknown_language'});
+  if (tail.length > 0) lines.push({text: line(tail), named: true});
+  return lines;
 }
 
 // The status of the file `named` ({name, size}: its size in bytes, null for a folder) listed
 // for `letter`, from the core's `result` (a listing record, or the record of a file that cannot
 // be read). `end` names how the run ended (the core's facts.runEnds); `letterCount`: the songs
-// listed; `toolLines`: what the tool prints besides them, or null when even that could not be
-// made (no memory left to write it).
+// listed; `toolLines`: what the tool prints besides them, none when even that could not be made
+// (no memory left to write it).
 export function catalogueStatus(named, letter, result) {
   return {
     ...named,
@@ -34,5 +41,5 @@ export function catalogueStatus(named, letter, result) {
 // memory left. `error` is the core's facts.errors.outOfMemory.
 export function unwordedFailure(named, error) {
   return {...named, letter: null, end: 'cannot_read', failed: true, editionRow: -1, damageOffset: 0, error,
-    letterCount: 0, toolLines: null};
+    letterCount: 0, toolLines: []};
 }

@@ -5,6 +5,7 @@
 // are written in, and which songs are shown in which order. The view binds events to it and
 // draws what it holds whenever it says what changed.
 import {OutOfMemory} from '../core/wasm_core.js';
+import {cutToUtf8, utf8Length} from '../text/cut_text.js';
 import {songbookSections} from '../text/songbook_sections.js';
 import {decodeTitles, judgeEncoding} from '../text/title_encodings.js';
 import {songsScript} from '../text/writing_systems.js';
@@ -14,6 +15,12 @@ import {ShownSongs} from './shown_songs.js';
 // The titles decoded before the first paint when the songs are shown in file order: those of
 // the rows on screen and more. The others are decoded in a task of their own, after it.
 export const firstTitles = 200;
+
+// The longest name a file is saved under, in UTF-8 bytes. File systems hold names of 255
+// bytes; Chromium, while it saves, names the file with ".crdownload" after it, and " (1)" to
+// " (99)" before the extension when a file of that name is there: a download whose name then
+// passes 255 is cancelled without a word.
+export const longestSavedName = 255 - '.crdownload'.length - ' (99)'.length;
 
 // The letter to list a catalogue for: the one the user picked; before they pick one, or when
 // the one picked has no songs in this catalogue, the letter with the most songs (the first in
@@ -259,8 +266,20 @@ export class PageModel {
   // The name the listing's files are saved under, without its extension: the catalogue's
   // name without its own, and the letter.
   fileBaseName() {
+    return `${this.#catalogueBaseName()}-${this.listing.letter}`;
+  }
+
+  // The name of the listing's file saved with `extension` (txt, csv, xlsx): fileBaseName's,
+  // with the catalogue's name cut to fit longestSavedName, so that the letter and the
+  // extension always stay.
+  savedFileName(extension) {
+    const end = `-${this.listing.letter}.${extension}`;
+    return `${cutToUtf8(this.#catalogueBaseName(), longestSavedName - utf8Length(end))}${end}`;
+  }
+
+  #catalogueBaseName() {
     const {name} = this.catalogue;
-    return `${name.replace(/\.[^.]*$/, '') || name}-${this.listing.letter}`;
+    return name.replace(/\.[^.]*$/, '') || name;
   }
 
   // Lists the letter chosen of the catalogue listed; throws when the module's memory cannot

@@ -2,18 +2,27 @@
 // (`data-word`), the document's title, the printed page numbers, and the language control, which
 // remembers the choice where the browser allows it.
 import {pageLanguages, preferredLanguage, savedLanguage, saveLanguage, wordsIn} from '../words/languages.js';
+import {drawMarked} from './marked_text.js';
 
 // The placeholders that take the user's data (a file's name, a query): shown as a title is,
 // every hidden character made visible, and set apart from the sentence around them, so that a
 // name written right to left cannot reorder it.
 const dataPlaceholders = new Set(['name', 'catalogue', 'query']);
 
+// The user's data `text` (already shown: showControls), set apart in a <bdi> of its own, its
+// blanks marked as a title's are.
+export function dataElement(text) {
+  const element = document.createElement('bdi');
+  drawMarked(element, text);
+  return element;
+}
+
 // Fills `target` with the message `key` of `words`: the user's data in <bdi> elements of their own.
 export function sayInto(target, words, key, values = {}) {
   const nodes = words.parts(key, values).map((part) => {
     if (typeof part === 'string') return part;
     if (!dataPlaceholders.has(part.name)) return part.value;
-    return Object.assign(document.createElement('bdi'), {textContent: part.value});
+    return dataElement(part.value);
   });
   target.replaceChildren(...nodes);
 }

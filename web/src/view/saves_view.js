@@ -77,7 +77,7 @@ export class SavesView {
 
   #saveListing() {
     const model = this.#model;
-    if (model.listing) saveFile(model.listing.output, 'text/plain', `${model.fileBaseName()}.txt`);
+    if (model.listing) saveFile(model.listing.output, 'text/plain', model.savedFileName('txt'));
   }
 
   #saveCsv() {
@@ -86,7 +86,7 @@ export class SavesView {
     const words = this.#words();
     const {numbers, titles, order} = model.shownSongs();
     const header = [words.say('csvNumber'), words.say('csvTitle')];
-    saveFile(csvText(numbers, titles, order, header), 'text/csv;charset=utf-8', `${model.fileBaseName()}.csv`);
+    saveFile(csvText(numbers, titles, order, header), 'text/csv;charset=utf-8', model.savedFileName('csv'));
   }
 
   // The spreadsheet holds what the CSV holds: the songs shown, in the order shown, under the
@@ -96,9 +96,9 @@ export class SavesView {
     if (!model.listing) return;
     const words = this.#words();
     const {numbers, titles, order} = model.shownSongs();
-    const name = model.fileBaseName();
     const header = [words.say('numberHeading'), words.say('titleHeading')];
-    saveFile(xlsxBytes({header, name, numbers, titles, songs: order}), spreadsheetType, `${name}.xlsx`);
+    saveFile(xlsxBytes({header, name: model.fileBaseName(), numbers, titles, songs: order}), spreadsheetType,
+      model.savedFileName('xlsx'));
   }
 
   // While it prints, the document's title is the songbook's heading, which a browser that

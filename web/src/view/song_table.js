@@ -1,5 +1,6 @@
 // The scrolling table of songs: only the rows in view (and a few around them) are in the
 // document, however many songs are shown; spacers stand for the others. Its column heads sort.
+import {drawMarked} from './marked_text.js';
 
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
 // before the next frame draws the new ones.
@@ -176,7 +177,7 @@ export class SongTable {
       number.textContent = String(this.songs.numbers[song]);
       const title = document.createElement('td');
       this.setLang(title);
-      title.textContent = this.songs.titleOf(song);
+      drawMarked(title, this.songs.titleOf(song));
       tr.append(number, title);
     }
     const whole = song === this.wholeSong;

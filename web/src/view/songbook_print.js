@@ -3,6 +3,7 @@
 // (A, B, ... or あ, か, ...), each song's number and title, in as many columns as the titles
 // leave room for. The print style in page.css lays it out.
 import {isWideCharacter} from '../text/wide_characters.js';
+import {drawMarked} from './marked_text.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
 // and any other character on average.
@@ -75,7 +76,7 @@ export function fillSongbook(element, {heading, numbers, titles, sections, title
       const title = document.createElement('span');
       title.className = 'title';
       if (titleLang) title.lang = titleLang;
-      title.textContent = titles[song];
+      drawMarked(title, titles[song]);
       if (at === 0 && section.heading !== null) {
         // The heading spans the column; the song below it is indented as the others are.
         const sectionHeading = document.createElement('h2');
