@@ -258,6 +258,27 @@ describe('titles decoded', () => {
     assert.deepEqual(order, Array.from({length: count}, (_, at) => at));
   });
 
+  test('the titles decoded after the paint are told, for the rows drawn before them', async () => {
+    const core = fakeCore();
+    const {model, changes, runPending} = modelOver(core);
+    const told = () => changes.filter((change) => change !== 'scripts');
+    const count = firstTitles + 150;
+    await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count)}})));
+    runPending();
+    assert.deepEqual(told(), ['catalogue', 'titles']);
+    // Decoded sooner, for a search, or all at first: nothing is left to tell.
+    changes.length = 0;
+    await model.open('long.bin', 1, read(core.catalogue({songs: {E: titlesOf(count, 'again')}})));
+    model.search('again');
+    runPending();
+    assert.deepEqual(told(), ['catalogue', 'songs']);
+    model.search('');
+    changes.length = 0;
+    await model.open('short.bin', 1, read(core.catalogue({songs: {E: titlesOf(firstTitles)}})));
+    runPending();
+    assert.deepEqual(told(), ['catalogue']);
+  });
+
   test('the steps after a paint are for the listing they were made for', async () => {
     const core = fakeCore();
     const {model, pending, runPending} = modelOver(core);

@@ -57,7 +57,8 @@ export class PageModel {
   // is drawn now is on screen, in a task of its own; `onChange(change)`: called after each
   // change, once the state is whole, with what changed: 'catalogue' (a read ended: the catalogue
   // named, its status, counts, letter and listing), 'listing' (another letter or encoding: the
-  // status and the listing), 'songs' (the search or the sort: the songs shown) or 'scripts' (the
+  // status and the listing), 'songs' (the search or the sort: the songs shown), 'titles' (the
+  // titles left undecoded at first are decoded: rows drawn meanwhile lack them) or 'scripts' (the
   // script of one more letter is known). `measure(name, step)`, when given, runs each named
   // step of the model's work and may time it, and returns what `step` returns (the read's step
   // returns a promise): 'read', 'open', 'count', 'list', 'detect', 'decode', 'decode the rest',
@@ -272,12 +273,14 @@ export class PageModel {
     this.shown.setSongs(this.listing.songs);
   }
 
-  // Decodes the titles that are still undecoded, before anything takes every title.
+  // Decodes the titles that are still undecoded, before anything takes every title; says whether
+  // there were any.
   #decodeEveryTitle() {
     const undecoded = this.#undecoded;
-    if (!undecoded) return;
+    if (!undecoded) return false;
     this.#undecoded = null;
     this.#measure('decode the rest', undecoded);
+    return true;
   }
 
   // Why a read or a listing failed, as the core takes it: the module's memory ran out, or the
@@ -350,7 +353,9 @@ export class PageModel {
     const whileShown = (step) => this.#afterPaint(() => {
       if (this.listing === listing) step();
     });
-    whileShown(() => this.#decodeEveryTitle());
+    whileShown(() => {
+      if (this.#decodeEveryTitle()) this.#onChange('titles');
+    });
     whileShown(() => this.#measure('search texts', () => this.shown.prepareSearch()));
     this.#findScriptsAfterPaint();
   }

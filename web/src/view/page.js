@@ -44,6 +44,8 @@ export async function startPage(createModule, {measure} = {}) {
     if (change === 'scripts') {
       letters.draw(model, words());
       songs.drawTitleLang(model);
+    } else if (change === 'titles') {
+      songs.drawTitles();
     } else if (change === 'songs') {
       songs.drawSongs(model, words());
       saves.drawCounts(model, words());

@@ -109,6 +109,11 @@ export class SongTable {
   setTitleLang(lang) {
     if (lang === this.titleLang) return;
     this.titleLang = lang;
+    this.redraw();
+  }
+
+  // Draws the rows on screen again where they stand: their titles have changed.
+  redraw() {
     this.drawn = null;
     this.render();
   }

@@ -64,6 +64,11 @@ export class SongsView {
     else sayInto(emptyMessage, words, 'emptyLetter', {letter: listing.letter});
   }
 
+  // The rows drawn again where they stand, now that every title is decoded.
+  drawTitles() {
+    this.#table.redraw();
+  }
+
   // Every title gets the `lang` of the script its letter is written in, once it is known, so
   // that Han characters take that language's forms; the page's own words keep the page's.
   drawTitleLang(model) {
