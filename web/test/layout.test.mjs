@@ -8,34 +8,24 @@
 // the browser's zoom makes it: 1100 x 900 and 1280 x 800 windows. The colour scheme is the
 // one each browser is started with (puppeteer's emulation reaches Chromium only).
 import assert from 'node:assert/strict';
-import {readFileSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
-import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import {pageLanguages} from '../src/words/languages.js';
-import {engines, launchBrowser} from '../support/browsers.mjs';
 import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
-import {pagePath} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
+import {axeViolations, chooseFile, openDemo, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
 import {scratchFolder} from './support.mjs';
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();
-const pageUrl = pathToFileURL(pagePath).href;
-const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 const languageCodes = pageLanguages.map(({code}) => code);
 // The largest catalogue: a count of five digits in a language's label.
-const largestPath = join(folder, 'largest.bin');
-writeFileSync(largestPath, largestCatalogue());
+const largest = largestCatalogue();
 // A damaged catalogue with a long name: 40 songs of E, then a record too short to be one, so
 // that the status takes two lines (the count, and where the damage is).
-const damagedPath = join(folder, 'living-room-karaoke-catalogue-v2.bin');
-writeFileSync(damagedPath, makeCatalogue(editions[0], [
+const damaged = makeCatalogue(editions[0], [
   ...Array.from({length: 40}, (_, index) => ({code: codes.E, index, title: `song ${index}`})),
   {code: codes.E, index: 40, title: '', length: 2},
-]));
+]);
 
 const screens = [
   {name: 'a 1100 x 900 window', viewport: {width: 1100, height: 900}, firstRows: 10},
@@ -44,25 +34,7 @@ const screens = [
   {name: 'a 1280 x 800 window at 200 %', viewport: {width: 640, height: 400, deviceScaleFactor: 2}, firstRows: 1},
 ];
 
-async function openPage(browser, viewport) {
-  const page = await browser.browser.newPage();
-  await page.setViewport(viewport);
-  await page.goto(pageUrl);
-  await page.waitForSelector('html[data-ready]');
-  return page;
-}
-
-async function openDemo(page) {
-  await page.click('#demo');
-  await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
-}
-
-async function openLargest(page) {
-  await page.click('input[name="language"][value="E"]');
-  await (await page.$('input[type="file"]')).uploadFile(largestPath);
-  await page.waitForFunction(() => /^30926 songs/.test(document.querySelector('#tool-output').textContent));
-  await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
-}
+const openLargest = (page) => chooseFile(page, largest, 'largest.bin', {letter: 'E', expected: /30,926 songs/});
 
 // What the page shows above the listing, each as boxes on screen: every line of text (outside
 // controls), every control, and the listing's box. Any two that overlap, named.
@@ -160,97 +132,77 @@ function textSize(family) {
   return {width, height};
 }
 
-for (const engine of tested) {
+for (const engine of testedEngines) {
   for (const family of monospaceFamilies) {
     const skip = isInstalled(family) ? false : `${family} is not installed`;
     describe(`the layout in ${engine}, ${family} being the monospace font`, {skip}, () => {
-      let browser;
-      before(async () => {
-        browser = await launchBrowser(engine, {env: monospaceEnvironment(family, folder)});
-      });
-      after(async () => {
-        await browser?.close();
-      });
+      const browser = useBrowser(engine, {env: monospaceEnvironment(family, folder)});
 
       test(`the page's monospace text is set in ${family}`, async () => {
-        const page = await openPage(browser, {width: 1100, height: 900});
-        try {
-          const pageFamily = await page.$eval('#tool-output', (lines) => getComputedStyle(lines).fontFamily);
+        const page = await browser.open();
+        const pageFamily = await page.$eval('#tool-output', (lines) => getComputedStyle(lines).fontFamily);
         assert.match(pageFamily, /monospace/);
         assert.deepEqual(await page.evaluate(textSize, pageFamily), await page.evaluate(textSize, `"${family}"`));
-        } finally {
-          await page.close();
-        }
       });
 
       for (const screen of screens) {
         test(`on ${screen.name}: nothing overlaps, radios keep to their labels, the first rows show, in every language`, async () => {
-          const page = await openPage(browser, screen.viewport);
-          try {
-            // Before and after a catalogue is listed, with five-digit counts and the scripts'
-            // names in the labels, in each of the page's languages.
-            const firstScreen = async () => {};
-            for (const open of [firstScreen, openDemo, openLargest]) {
-              await open(page);
-              for (const code of languageCodes) {
-                await page.select('#page-language', code);
-                await page.evaluate(() => scrollTo(0, 0));
-                assert.deepEqual(await page.evaluate(overlaps), [], code);
-                assert.deepEqual(await page.evaluate(partedRadios), [], code);
-                assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
-                  `the page is no wider than the screen in ${code}`);
-                if (open === firstScreen) continue;
-                const rows = await page.$$eval('#songs tbody tr.song', (all) => all.map((row) => row.getBoundingClientRect().bottom));
-                assert.ok(rows[screen.firstRows - 1] <= screen.viewport.height,
-                  `${code}: row ${screen.firstRows} ends at ${rows[screen.firstRows - 1]} px of ${screen.viewport.height}`);
-              }
-              await page.select('#page-language', 'en');
+          const page = await browser.open({viewport: screen.viewport});
+          // Before and after a catalogue is listed, with five-digit counts and the scripts'
+          // names in the labels, in each of the page's languages.
+          const firstScreen = async () => {};
+          for (const open of [firstScreen, openDemo, openLargest]) {
+            await open(page);
+            for (const code of languageCodes) {
+              await page.select('#page-language', code);
+              await page.evaluate(() => scrollTo(0, 0));
+              assert.deepEqual(await page.evaluate(overlaps), [], code);
+              assert.deepEqual(await page.evaluate(partedRadios), [], code);
+              assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true,
+                `the page is no wider than the screen in ${code}`);
+              if (open === firstScreen) continue;
+              const rows = await page.$$eval('#songs tbody tr.song', (all) => all.map((row) => row.getBoundingClientRect().bottom));
+              assert.ok(rows[screen.firstRows - 1] <= screen.viewport.height,
+                `${code}: row ${screen.firstRows} ends at ${rows[screen.firstRows - 1]} px of ${screen.viewport.height}`);
             }
-            const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
-            assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
-            assert.equal(fits, true, 'every number and the column head fit');
-            const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
-            // Each row as high as the table assumes until it has measured one: 1.75rem.
-            assert.equal(await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height), 28);
-            // The listing as wide as the controls above it, not squeezed beside its heading.
-            const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
-              document.querySelector('.controls').getBoundingClientRect().width]);
-            assert.ok(widths[0] >= widths[1] - 1, `the listing ${widths[0]} px wide, the controls ${widths[1]} px`);
-            assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
-              `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
-          } finally {
-            await page.close();
+            await page.select('#page-language', 'en');
           }
+          const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
+          assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);
+          assert.equal(fits, true, 'every number and the column head fit');
+          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          // Each row as high as the table assumes until it has measured one: 1.75rem.
+          assert.equal(await page.$eval('#songs tbody tr.song', (row) => row.getBoundingClientRect().height), 28);
+          // The listing as wide as the controls above it, not squeezed beside its heading.
+          const widths = await page.evaluate(() => [document.querySelector('#scroller').getBoundingClientRect().width,
+            document.querySelector('.controls').getBoundingClientRect().width]);
+          assert.ok(widths[0] >= widths[1] - 1, `the listing ${widths[0]} px wide, the controls ${widths[1]} px`);
+          assert.ok(bottoms[screen.firstRows - 1] <= screen.viewport.height,
+            `row ${screen.firstRows} ends at ${bottoms[screen.firstRows - 1]} px of ${screen.viewport.height}`);
         });
       }
 
       for (const screen of lowScreens) {
         test(`on ${screen.name}: a damaged catalogue's status leaves two rows in view, and its two lines of the tool's`, async () => {
-          const page = await openPage(browser, screen.viewport);
-          try {
-            // Its songs are all of E, the letter it opens on.
-            await (await page.$('input[type="file"]')).uploadFile(damagedPath);
-            await page.waitForFunction(() => /damaged at/.test(document.querySelector('#tool-output').textContent));
-            await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
-            await page.evaluate(() => scrollTo(0, 0));
-            assert.deepEqual(await page.evaluate(overlaps), []);
-            const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
-            assert.ok(bottoms[1] <= screen.viewport.height,
-              `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
-            // Opened, the tool's two lines show under the sentences, over nothing.
-            await page.click('#tool-lines summary');
-            await page.evaluate(() => scrollTo(0, 0));
-            // The tool's lines on screen, each a distinct top among its text's boxes.
-            const toolLines = await page.evaluate(() => {
-              const range = document.createRange();
-              range.selectNodeContents(document.querySelector('#tool-output'));
-              return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
-            });
-            assert.equal(toolLines, 2);
-            assert.deepEqual(await page.evaluate(overlaps), []);
-          } finally {
-            await page.close();
-          }
+          const page = await browser.open({viewport: screen.viewport});
+          // Its songs are all of E, the letter it opens on.
+          await chooseFile(page, damaged, 'living-room-karaoke-catalogue-v2.bin', {expected: /damaged/});
+          await page.evaluate(() => scrollTo(0, 0));
+          assert.deepEqual(await page.evaluate(overlaps), []);
+          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+          assert.ok(bottoms[1] <= screen.viewport.height,
+            `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
+          // Opened, the tool's two lines show under the sentences, over nothing.
+          await page.click('#tool-lines summary');
+          await page.evaluate(() => scrollTo(0, 0));
+          // The tool's lines on screen, each a distinct top among its text's boxes.
+          const toolLines = await page.evaluate(() => {
+            const range = document.createRange();
+            range.selectNodeContents(document.querySelector('#tool-output'));
+            return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+          });
+          assert.equal(toolLines, 2);
+          assert.deepEqual(await page.evaluate(overlaps), []);
         });
       }
     });
@@ -259,9 +211,8 @@ for (const engine of tested) {
   for (const scheme of ['light', 'dark']) {
     describe(`the page in ${engine}, the system preferring ${scheme}`, () => {
       test('follows the scheme and is accessible', async () => {
-        const browser = await launchBrowser(engine, {colorScheme: scheme});
-        try {
-          const page = await openPage(browser, {width: 1100, height: 900});
+        await withBrowser(engine, {colorScheme: scheme}, async (browser) => {
+          const page = await browser.open();
           await openDemo(page);
           // The page's background: near white in the light scheme, near black in the dark.
           const lightness = await page.evaluate(() => {
@@ -270,21 +221,15 @@ for (const engine of tested) {
           });
           if (scheme === 'dark') assert.ok(lightness < 0.2, `background lightness ${lightness}`);
           else assert.ok(lightness > 0.9, `background lightness ${lightness}`);
-          await page.evaluate(axeSource);
-          const violations = await page.evaluate(async () => (await axe.run()).violations.map((violation) =>
-            `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
-          assert.deepEqual(violations, []);
-        } finally {
-          await browser.close();
-        }
+          assert.deepEqual(await axeViolations(page), []);
+        });
       });
 
       // The catalogue's file input hidden behind a label styled as a button: on the first
       // screen the one button in the accent colour, then one like the others.
       test('the file button looks like a button, and shows the focus ring the input has', async (context) => {
-        const browser = await launchBrowser(engine, {colorScheme: scheme});
-        try {
-          const page = await openPage(browser, {width: 1100, height: 900});
+        await withBrowser(engine, {colorScheme: scheme}, async (browser) => {
+          const page = await browser.open();
           if (!await page.$('.file-button')) {
             context.skip('the page has a plain file input');
             return;
@@ -312,9 +257,7 @@ for (const engine of tested) {
           // With a catalogue open, it looks like the other buttons.
           await openDemo(page);
           assert.deepEqual(await look('.file-button'), await look('#demo'));
-        } finally {
-          await browser.close();
-        }
+        });
       });
     });
   }

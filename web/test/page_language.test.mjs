@@ -3,44 +3,19 @@
 // once and the choice is kept (from file://), numbers are written as the language writes
 // them, and nothing on a page in another language is left in English.
 import assert from 'node:assert/strict';
-import {readFileSync, writeFileSync} from 'node:fs';
+import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
 import {pageLanguages, scriptWords, wordsIn} from '../src/words/languages.js';
-import {engines, launchBrowser} from '../support/browsers.mjs';
-import {nativeDemo, pagePath, webBuild} from '../support/builds.mjs';
+import {nativeDemo, webBuild} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
 import {englishLeft} from './english_left.mjs';
-import {lettersScripts, listingSongs, runNative, scratchFolder} from './support.mjs';
+import {chooseFile, lettersScripts, openDemo, pickLetter, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
-const pageUrl = pathToFileURL(pagePath).href;
 const demo = readFileSync(nativeDemo);
-const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
-
-async function openPage(browser) {
-  const page = await browser.browser.newPage();
-  await page.setViewport({width: 1100, height: 900});
-  await page.goto(pageUrl);
-  await page.waitForSelector('html[data-ready]');
-  return page;
-}
-
-async function openFile(page, bytes, name) {
-  const path = join(folder, name);
-  writeFileSync(path, bytes);
-  await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
-  await (await page.$('input[type="file"]')).uploadFile(path);
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-}
-
-async function openDemo(page) {
-  await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
-  await page.click('#demo');
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-}
 
 // What the page says in its own words, as a reader sees it: every text on screen but the
 // catalogue's (titles, the file's name, the tool's lines), the names of the encodings and of
@@ -66,56 +41,51 @@ const jSongs = Array.from({length: 30}, (_, index) => ({code: codes.J, index, ti
 const damaged = makeCatalogue(editions[0], [...jSongs, {code: codes.E, index: 0, title: 'Moon River'},
   {code: codes.J, index: 30, title: '', length: 2}]);
 
-for (const engine of tested) {
+for (const engine of testedEngines) {
   describe(`the page's language in ${engine}`, () => {
+    // Started with no languages of its own to prefer: the page opens in English.
+    const english = useBrowser(engine);
+
     test('it opens in the first of the browser\'s languages that it speaks, English otherwise', async () => {
       const cases = [[['ja', 'en'], 'ja'], [['zh-TW', 'en'], 'zh-Hant'], [['fr-FR', 'es-MX'], 'es'], [['fr', 'de'], 'en']];
       for (const [languages, code] of cases) {
-        const browser = await launchBrowser(engine, {languages});
-        try {
-          const page = await openPage(browser);
+        await withBrowser(engine, {languages}, async (browser) => {
+          const page = await browser.open();
           const words = wordsIn(code);
           assert.equal(await page.evaluate(() => document.documentElement.lang), code, String(languages));
           assert.equal(await page.title(), words.say('documentTitle'));
           assert.equal(await page.$eval('#drop-zone h2', (heading) => heading.textContent), words.say('firstHeading'));
           assert.equal(await page.$eval('#page-language', (select) => select.value), code);
-        } finally {
-          await browser.close();
-        }
+        });
       }
     });
 
     test('the control lists the languages by their own names, switches at once, and is remembered', async () => {
-      const browser = await launchBrowser(engine);
-      try {
-        const page = await openPage(browser);
-        const options = await page.$$eval('#page-language option', (all) => all.map((option) => [option.value, option.textContent, option.lang]));
-        assert.deepEqual(options, pageLanguages.map(({code, name}) => [code, name, code]));
-        await openDemo(page);
-        const letter = await page.$eval('input[name="language"]:checked', (radio) => radio.value);
-        const count = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
-        await page.select('#page-language', 'vi');
-        const vi = wordsIn('vi');
-        assert.equal(await page.evaluate(() => document.documentElement.lang), 'vi');
-        assert.equal(await page.$eval('[role="status"]', (status) => status.textContent),
-          vi.say('statusListed', {edition: 1, total: 30534, letter, count}));
-        assert.match(await page.$eval('#matches', (matches) => matches.textContent), /^\d{1,3}\.\d{3} trên \d{1,3}\.\d{3} bài khớp$/);
-        // The scripts beside the counts, in the page's language.
-        const scripts = await lettersScripts(page);
-        const names = Object.values(scriptWords).map((key) => vi.say(key));
-        assert.ok(scripts.every((name) => names.includes(name)), String(scripts));
-        // Another visit to the page (file://, where storage works) opens in the language chosen.
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
-        assert.equal(await page.evaluate(() => document.documentElement.lang), 'vi');
-        assert.equal(await page.$eval('#drop-zone h2', (heading) => heading.textContent), vi.say('firstHeading'));
-        await page.select('#page-language', 'en');
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
-        assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-      } finally {
-        await browser.close();
-      }
+      const page = await english.open();
+      const options = await page.$$eval('#page-language option', (all) => all.map((option) => [option.value, option.textContent, option.lang]));
+      assert.deepEqual(options, pageLanguages.map(({code, name}) => [code, name, code]));
+      await openDemo(page);
+      const letter = await page.$eval('input[name="language"]:checked', (radio) => radio.value);
+      const count = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
+      await page.select('#page-language', 'vi');
+      const vi = wordsIn('vi');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'vi');
+      assert.equal(await page.$eval('[role="status"]', (status) => status.textContent),
+        vi.say('statusListed', {edition: 1, total: 30534, letter, count}));
+      assert.match(await page.$eval('#matches', (matches) => matches.textContent), /^\d{1,3}\.\d{3} trên \d{1,3}\.\d{3} bài khớp$/);
+      // The scripts beside the counts, in the page's language.
+      const scripts = await lettersScripts(page);
+      const names = Object.values(scriptWords).map((key) => vi.say(key));
+      assert.ok(scripts.every((name) => names.includes(name)), String(scripts));
+      // Another visit to the page (file://, where storage works) opens in the language chosen.
+      await page.reload();
+      await page.waitForSelector('html[data-ready]');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'vi');
+      assert.equal(await page.$eval('#drop-zone h2', (heading) => heading.textContent), vi.say('firstHeading'));
+      await page.select('#page-language', 'en');
+      await page.reload();
+      await page.waitForSelector('html[data-ready]');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     });
 
     // What docs/ shows: the page on a phone in Japanese, on a desktop in Vietnamese, each on a
@@ -126,14 +96,10 @@ for (const engine of tested) {
         {languages: ['vi-VN'], viewport: {width: 1100, height: 800}, letter: 'V', lang: 'vi', file: 'page-vi-desktop.png'},
       ];
       for (const {languages, viewport, letter, lang, file} of views) {
-        const browser = await launchBrowser(engine, {languages});
-        try {
-          const page = await browser.browser.newPage();
-          await page.setViewport(viewport);
-          await page.goto(pageUrl);
-          await page.waitForSelector('html[data-ready]');
+        await withBrowser(engine, {languages}, async (browser) => {
+          const page = await browser.open({viewport});
           await openDemo(page);
-          await page.click(`input[name="language"][value="${letter}"]`);
+          await pickLetter(page, letter);
           await page.waitForFunction((wanted) => document.querySelector('#songs tbody tr.song td:last-child').lang === wanted, {}, lang);
           await lettersScripts(page); // every letter's script found
           assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
@@ -141,44 +107,36 @@ for (const engine of tested) {
             wordsIn(lang).say('searchMatches', (({length}) => ({count: length, total: length}))(
               listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output))));
           if (engine === 'chromium') await page.screenshot({path: join(webBuild, file)});
-        } finally {
-          await browser.close();
-        }
+        });
       }
     });
 
     test('a page in another language has no English left in its own words', async () => {
-      const browser = await launchBrowser(engine);
-      try {
-        const page = await openPage(browser);
-        for (const {code} of pageLanguages.filter((language) => language.code !== 'en')) {
-          await page.select('#page-language', code);
-          const seen = [await ownWords(page)];
-          // A catalogue, a letter picked, a damaged one that has none of it, an empty letter,
-          // a search that finds nothing, an encoding picked by hand.
-          await openDemo(page);
-          await page.click('input[name="language"][value="C"]');
-          await openFile(page, damaged, 'damaged.bin');
-          seen.push(await ownWords(page));
-          await page.click('input[name="language"][value="K"]');
-          seen.push(await ownWords(page));
-          await page.click('input[name="language"][value="J"]');
-          await page.select('#encoding', 'euc-jp');
-          await page.type('#search', 'zzz');
-          await page.waitForSelector('#empty-state:not([hidden])');
-          await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
-          seen.push(await ownWords(page), await page.$eval('#songbook .songbook-heading', (heading) => heading.textContent));
-          await page.evaluate(() => dispatchEvent(new Event('afterprint')));
-          for (const text of seen) {
-            const own = text.replaceAll('demo-catalogue.bin', '').replaceAll('damaged.bin', '');
-            assert.deepEqual(englishLeft(code, own), [], `${code}: ${text}`);
-          }
-          await page.reload();
-          await page.waitForSelector('html[data-ready]');
+      const page = await english.open();
+      for (const {code} of pageLanguages.filter((language) => language.code !== 'en')) {
+        await page.select('#page-language', code);
+        const seen = [await ownWords(page)];
+        // A catalogue, a letter picked, a damaged one that has none of it, an empty letter,
+        // a search that finds nothing, an encoding picked by hand.
+        await openDemo(page);
+        await pickLetter(page, 'C');
+        await chooseFile(page, damaged, 'damaged.bin');
+        seen.push(await ownWords(page));
+        await pickLetter(page, 'K');
+        seen.push(await ownWords(page));
+        await pickLetter(page, 'J');
+        await page.select('#encoding', 'euc-jp');
+        await page.type('#search', 'zzz');
+        await page.waitForSelector('#empty-state:not([hidden])');
+        await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+        seen.push(await ownWords(page), await page.$eval('#songbook .songbook-heading', (heading) => heading.textContent));
+        await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+        for (const text of seen) {
+          const own = text.replaceAll('demo-catalogue.bin', '').replaceAll('damaged.bin', '');
+          assert.deepEqual(englishLeft(code, own), [], `${code}: ${text}`);
         }
-        await page.select('#page-language', 'en');
-      } finally {
-        await browser.close();
+        await page.reload();
+        await page.waitForSelector('html[data-ready]');
       }
     });
   });

@@ -7,19 +7,15 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {engines, launchBrowser} from '../support/browsers.mjs';
 import {encode} from '../support/title_corpus.mjs';
 import {songbookColumnGap, songbookNumberGap} from '../src/view/songbook_print.js';
-import {pagePath} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {chooseFile, openDemo, pickLetter, search, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
 import {scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
-const pageUrl = pathToFileURL(pagePath).href;
-const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 
 // Short titles of two or three words. No title of a test holds a word of six digits, so that a
 // printed word of six digits is a song's number.
@@ -164,69 +160,43 @@ function sectionsCatalogue(shift) {
   return songbookCatalogue(titles.length, (index) => titles[index]).bytes;
 }
 
-for (const engine of tested) {
+for (const engine of testedEngines) {
   describe(`the printed songbook in ${engine}`, () => {
-    let browser;
-    let page;
+    const browser = useBrowser(engine);
 
-    before(async () => {
-      browser = await launchBrowser(engine);
-      page = await browser.browser.newPage();
-      await page.setViewport({width: 1100, height: 900});
-      await page.goto(pageUrl);
-      await page.waitForSelector('html[data-ready]');
-    });
-    after(async () => {
-      await browser?.close();
-    });
-
-    async function chooseFile(bytes, name, letter) {
-      const path = join(folder, name);
-      writeFileSync(path, bytes);
-      const upload = async () => {
-        await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
-        await (await page.$('input[type="file"]')).uploadFile(path);
-        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-      };
-      // The letters can be picked once a catalogue is open.
-      if (await page.$eval('body', (body) => body.classList.contains('first-screen'))) await upload();
-      await page.click(`input[name="language"][value="${letter}"]`);
-      await upload();
-    }
-
-    async function printed(format, size = {format}) {
+    // The page printed to a PDF, as the browser prints it: its path.
+    async function printed(page, format, size = {format}) {
       const path = join(folder, `songbook-${engine}-${format}.pdf`);
       writeFileSync(path, await page.pdf({...size, timeout: 0}));
       return path;
     }
 
     // What the songbook holds: 'title', 'number' or 'shown'.
-    const printBy = (by) => page.select('#songbook-order', by);
-    const clearSearch = () => page.$eval('#search', (search) => {
-      search.value = '';
-      search.dispatchEvent(new Event('input'));
-    });
+    const printBy = (page, by) => page.select('#songbook-order', by);
 
-    // First, before any catalogue is chosen.
+    // Before any catalogue is chosen.
     test('the songbook prints by title until another order is chosen', async () => {
+      const page = await browser.open();
       assert.equal(await page.$eval('#songbook-order', (select) => select.value), 'title');
       assert.deepEqual(await page.$$eval('#songbook-order option', (options) => options.map((option) => option.textContent)),
         ['by title', 'by number', 'as shown']);
     });
 
     test('with no catalogue listed, the page prints as itself', async () => {
-      const text = execFileSync('pdftotext', [await printed('A4'), '-']).toString('utf8');
+      const page = await browser.open();
+      const text = execFileSync('pdftotext', [await printed(page, 'A4'), '-']).toString('utf8');
       assert.match(text, /songlist/);
       assert.match(text, /Open a song catalogue/);
       assert.match(text, /Try the demo catalogue/);
     });
 
     test('1500 short titles print in columns on half the pages of one column or fewer, A4 and Letter', async () => {
+      const page = await browser.open();
       const {bytes, songs} = songbookCatalogue(1500);
-      await chooseFile(bytes, 'short.bin', 'E');
-      await printBy('shown');
+      await chooseFile(page, bytes, 'short.bin', {letter: 'E'});
+      await printBy(page, 'shown');
       for (const format of ['A4', 'Letter']) {
-        const path = await printed(format);
+        const path = await printed(page, format);
         const pages = pdfWords(path).map(readPage);
         // One column held 52 songs a page: 29 pages.
         assert.ok(pages.length <= 14, `${format}: ${pages.length} pages`);
@@ -247,10 +217,11 @@ for (const engine of tested) {
     });
 
     test('a long title wraps under itself and never into the next column', async () => {
+      const page = await browser.open();
       const {bytes, songs} = songbookCatalogue(300);
-      await chooseFile(bytes, 'long.bin', 'E');
-      await printBy('shown');
-      const pages = pdfWords(await printed('A4')).map(readPage);
+      await chooseFile(page, bytes, 'long.bin', {letter: 'E'});
+      await printBy(page, 'shown');
+      const pages = pdfWords(await printed(page, 'A4')).map(readPage);
       const all = pages.flatMap((read) => read.songs.map((song) => ({...song, read})));
       for (const title of [longTitle, longWord]) {
         const number = songs.find(([, shown]) => shown === title)[0];
@@ -269,6 +240,7 @@ for (const engine of tested) {
     });
 
     test('the columns are as many as the titles leave room for', async () => {
+      const page = await browser.open();
       const sentence = (size) => (index) => `${shortTitle(index)} ${'lalala '.repeat(20)}`.slice(0, size).trim();
       const cases = [
         {titles: 'short', titleOf: shortTitle, columns: 3},
@@ -278,9 +250,9 @@ for (const engine of tested) {
       ];
       for (const {titles, titleOf, columns} of cases) {
         const {bytes, songs} = songbookCatalogue(400, titleOf);
-        await chooseFile(bytes, 'columns.bin', 'E');
-        await printBy('shown');
-        const pages = pdfWords(await printed('A4')).map(readPage);
+        await chooseFile(page, bytes, 'columns.bin', {letter: 'E'});
+        await printBy(page, 'shown');
+        const pages = pdfWords(await printed(page, 'A4')).map(readPage);
         assert.equal(pages[0].columnEnds.length, columns, titles);
         // The gaps printed are those the column count was worked out with, in em of 9 pt: after
         // each number, and between the columns, which share A4's width less its 12 mm margins.
@@ -301,43 +273,42 @@ for (const engine of tested) {
     });
 
     test('the songs Search matches, and only those, are printed', async () => {
+      const page = await browser.open();
       const {bytes, songs} = songbookCatalogue(400);
-      await chooseFile(bytes, 'search.bin', 'E');
-      await printBy('shown');
-      await page.type('#search', 'river');
-      try {
-        const wanted = songs.filter(([, title]) => title.includes('river'));
-        const pages = pdfWords(await printed('A4')).map(readPage);
-        assert.equal(pages[0].heading, `search.bin · Language E · ${wanted.length} songs`);
-        assert.deepEqual(pages.flatMap((read) => read.songs).map((song) => [song.number, squeeze(lineOf(song.words))]),
-          wanted.map(([number, title]) => [number, squeeze(title)]));
-      } finally {
-        await clearSearch();
-      }
+      await chooseFile(page, bytes, 'search.bin', {letter: 'E'});
+      await printBy(page, 'shown');
+      await search(page, 'river');
+      const wanted = songs.filter(([, title]) => title.includes('river'));
+      const pages = pdfWords(await printed(page, 'A4')).map(readPage);
+      assert.equal(pages[0].heading, `search.bin · Language E · ${wanted.length} songs`);
+      assert.deepEqual(pages.flatMap((read) => read.songs).map((song) => [song.number, squeeze(lineOf(song.words))]),
+        wanted.map(([number, title]) => [number, squeeze(title)]));
     });
 
     // The pages of the songbook printed, read back.
-    const printedPages = async (name, size = {format: 'A4'}) => pdfWords(await printed(name, size)).map(readPage);
+    const printedPages = async (page, name, size = {format: 'A4'}) => pdfWords(await printed(page, name, size)).map(readPage);
 
     test('each script prints under its own headings, in its own order', async () => {
-      await printBy('title');
+      const page = await browser.open();
+      await printBy(page, 'title');
       const bytes = scriptsCatalogue();
       for (const {letter, encoding, sections} of scriptLetters) {
-        await chooseFile(bytes, 'scripts.bin', letter);
+        await chooseFile(page, bytes, 'scripts.bin', {letter});
         assert.match(await page.$eval('#encoding-used', (element) => element.textContent), new RegExp(encoding, 'i'), letter);
-        const pages = await printedPages(`scripts-${letter}`);
+        const pages = await printedPages(page, `scripts-${letter}`);
         assert.deepEqual(printedSections(pages), sections.map(([heading, titles]) => [heading, titles.map(squeeze)]), letter);
       }
     });
 
     test('a heading is never the last line of a column or a page: its first song comes with it', async () => {
-      await printBy('title');
+      const page = await browser.open();
+      await printBy(page, 'title');
       let headings = 0;
       let atTop = 0;
       for (const shift of [0, 1, 2, 3]) {
-        await chooseFile(sectionsCatalogue(shift), 'sections.bin', 'E');
+        await chooseFile(page, sectionsCatalogue(shift), 'sections.bin', {letter: 'E'});
         for (const height of [120, 127, 134, 141, 148]) {
-          const pages = await printedPages(`sections-${shift}-${height}`, {width: '105mm', height: `${height}mm`});
+          const pages = await printedPages(page, `sections-${shift}-${height}`, {width: '105mm', height: `${height}mm`});
           for (const [at, read] of pages.entries()) {
             for (const [place, item] of read.items.entries()) {
               if (!('heading' in item)) continue;
@@ -356,29 +327,25 @@ for (const engine of tested) {
     });
 
     test('by number, the songs Search matches in number order, without headings', async () => {
+      const page = await browser.open();
       const {bytes, songs} = songbookCatalogue(300);
-      await chooseFile(bytes, 'numbers.bin', 'E');
-      await page.type('#search', 'moon');
-      try {
-        await page.click('#songs th:first-child button.sort'); // number ascending
-        await page.click('#songs th:first-child button.sort'); // descending: what is shown is not what prints
-        await printBy('number');
-        const pages = await printedPages('numbers');
-        const wanted = songs.filter(([, title]) => title.includes('moon'));
-        assert.deepEqual(pages.flatMap((read) => read.items).map((item) => item.heading ?? item.number), wanted.map(([number]) => number));
-        assert.equal(pages[0].heading, `numbers.bin · Language E · ${wanted.length} songs`);
-      } finally {
-        await printBy('title');
-        await page.click('#songs th:first-child button.sort'); // back to file order
-        await clearSearch();
-      }
+      await chooseFile(page, bytes, 'numbers.bin', {letter: 'E'});
+      await search(page, 'moon');
+      await page.click('#songs th:first-child button.sort'); // number ascending
+      await page.click('#songs th:first-child button.sort'); // descending: what is shown is not what prints
+      await printBy(page, 'number');
+      const pages = await printedPages(page, 'numbers');
+      const wanted = songs.filter(([, title]) => title.includes('moon'));
+      assert.deepEqual(pages.flatMap((read) => read.items).map((item) => item.heading ?? item.number), wanted.map(([number]) => number));
+      assert.equal(pages[0].heading, `numbers.bin · Language E · ${wanted.length} songs`);
     });
 
     test('a file name with line breaks heads every page on one line, over no song', async () => {
-      await printBy('title');
+      const page = await browser.open();
+      await printBy(page, 'title');
       const {bytes} = songbookCatalogue(400);
-      await chooseFile(bytes, 'two\nlines\nof name.bin', 'E');
-      const pages = await printedPages('line-breaks');
+      await chooseFile(page, bytes, 'two\nlines\nof name.bin', {letter: 'E'});
+      const pages = await printedPages(page, 'line-breaks');
       assert.ok(pages.length >= 2);
       for (const [at, read] of pages.entries()) {
         // The line breaks show as ␊, which prints as a blank where no font has it.
@@ -392,17 +359,11 @@ for (const engine of tested) {
 
   describe(`the songbook printed in another language in ${engine}`, () => {
     test('its heading and page numbers are in the page\'s language, its titles in their own', async () => {
-      const browser = await launchBrowser(engine, {languages: ['ja']});
-      try {
-        const page = await browser.browser.newPage();
-        await page.goto(pageUrl);
-        await page.waitForSelector('html[data-ready]');
+      await withBrowser(engine, {languages: ['ja']}, async (browser) => {
+        const page = await browser.open();
         const {bytes} = songbookCatalogue(400, (index) => `夜空ノムコウ ${index}`);
-        const path = join(folder, 'japanese.bin');
-        writeFileSync(path, bytes);
-        await (await page.$('input[type="file"]')).uploadFile(path);
-        await page.waitForSelector('#songs tbody tr.song');
-        await page.click('input[name="language"][value="E"]');
+        await chooseFile(page, bytes, 'japanese.bin');
+        await pickLetter(page, 'E');
         await page.waitForFunction(() => document.querySelector('#songs tbody tr.song td:last-child')?.lang === 'ja');
         const pages = pdfWords(await (async () => {
           const printedPath = join(folder, `songbook-${engine}-ja.pdf`);
@@ -420,22 +381,16 @@ for (const engine of tested) {
           dispatchEvent(new Event('afterprint'));
           return langs;
         }), 'ja');
-      } finally {
-        await browser.close();
-      }
+      });
     });
   });
 
   describe(`the songbook printed from a dark page in ${engine}`, () => {
     test('is black on white', async () => {
-      const browser = await launchBrowser(engine, {colorScheme: 'dark'});
-      try {
-        const page = await browser.browser.newPage();
-        await page.goto(pageUrl);
-        await page.waitForSelector('html[data-ready]');
+      await withBrowser(engine, {colorScheme: 'dark'}, async (browser) => {
+        const page = await browser.open();
         assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), true);
-        await page.click('#demo');
-        await page.waitForFunction(() => document.querySelector('#songs tbody tr.song'));
+        await openDemo(page);
         const path = join(folder, `dark-${engine}.pdf`);
         writeFileSync(path, await page.pdf({format: 'A4', printBackground: true}));
         // The first page's mean lightness (0 black, 1 white), and the darkest text's, from its
@@ -447,9 +402,7 @@ for (const engine of tested) {
         const darkest = pixels.reduce((least, pixel) => Math.min(least, pixel), 255) / 255;
         assert.ok(mean > 0.8, `mean lightness ${mean}`);
         assert.ok(darkest < 0.2, `darkest ${darkest}`);
-      } finally {
-        await browser.close();
-      }
+      });
     });
   });
 }

@@ -29,10 +29,3 @@ export function listingSongs(output) {
   return lines.slice(1, -1).filter((line) => /^[ \d]{6} /.test(line))
     .map((line) => [line.slice(0, 6).trim(), line.slice(7)]);
 }
-
-// The script each letter names beside its count, once every letter's is found (they are found
-// after the first paint, a letter at a time): for a catalogue with songs in every letter.
-export async function lettersScripts(page) {
-  await page.waitForFunction(() => [...document.querySelectorAll('#languages .script')].every((script) => script.textContent));
-  return page.$$eval('#languages .script', (all) => all.map((script) => script.textContent));
-}

@@ -58,8 +58,11 @@ export class SongsView {
     this.#table.showSort(shown.sort.key, shown.sort.direction);
     if (more) this.#table.update(shown.order());
     else this.#table.show(listing.songs, shown.order(), this.#titleLang(model));
-    // While a search still looks, it says how many it has found so far.
+    // While a search still looks, it says how many it has found so far, and the rows are busy
+    // for a screen reader.
     const still = shown.searching && !shown.searchWhole;
+    if (still) scroller.setAttribute('aria-busy', 'true');
+    else scroller.removeAttribute('aria-busy');
     matches.textContent = still
       ? words.say('searchMatchesSoFar', {count: shown.count})
       : words.say('searchMatches', {count: shown.count, total: shown.total});
@@ -69,6 +72,11 @@ export class SongsView {
     if (still) sayInto(emptyMessage, words, 'searching');
     else if (searched) sayInto(emptyMessage, words, 'noMatches', {query: showControls(shown.query.trim())});
     else sayInto(emptyMessage, words, 'emptyLetter', {letter: listing.letter});
+  }
+
+  // The rows drawn again where they stand, now that every title is decoded.
+  drawTitles() {
+    this.#table.redraw();
   }
 
   // Every title gets the `lang` of the script its letter is written in, once it is known, so
