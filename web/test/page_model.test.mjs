@@ -222,6 +222,12 @@ describe('the letter listed', () => {
     assert.equal(model.letter, 'K');
     assert.equal(model.fallback, null);
     await model.open('japanese.bin', 1, read(japanese));
+    const told = modelOver(core);
+    told.model.pickLetter('K');
+    await told.model.open('japanese.bin', 1, read(japanese));
+    told.changes.length = 0;
+    told.model.pickLetter('J');
+    assert.deepEqual([told.model.fallback, told.changes], [null, ['listing']], 'the letter shown instead, picked, is told');
     model.pickLetter('J');
     assert.equal(model.fallback, null);
     await model.open('korean.bin', 1, read(korean));

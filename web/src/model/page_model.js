@@ -160,8 +160,13 @@ export class PageModel {
   pickLetter(letter) {
     this.#letterPicked = true;
     this.#pickedLetter = letter;
+    const saidFallback = this.fallback !== null;
     this.fallback = null;
-    if (letter === this.letter) return;
+    if (letter === this.letter) {
+      // The letter shown instead is now the one picked: the line that said so goes.
+      if (saidFallback) this.#onChange('listing');
+      return;
+    }
     this.letter = letter;
     if (!this.catalogue) return;
     try {
