@@ -156,7 +156,6 @@ for (let run = 0; run < runs + 1; run += 1) {
 }
 const switchedSongs = await page.$eval('#matches', (element) => element.textContent);
 await close();
-rmSync(folder, {recursive: true, force: true});
 
 // The steps of the module, decoding and searching apart, in node on the same bytes.
 const core = await loadCore(createRequire(import.meta.url)(modulePath));
@@ -236,3 +235,239 @@ console.log('|---|---|');
 for (const [name, times] of Object.entries(nodeSteps)) console.log(`| ${name} | ${median(times).toFixed(1)} |`);
 console.log('');
 console.log(`Table rows in the document with 30926 songs listed: ${rowsInDocument}, two of them spacers.`);
+
+// The page on a phone: Chromium's CPU slowed by each rate in RATES (the DevTools protocol's
+// Emulation.setCPUThrottlingRate; 4 and 6 stand for phones, 6 a low one), on a phone's screen.
+// It drives the page only as a user does, through its controls (the ids of page.html), each run
+// in a browser context of its own, as a first visit; and it waits for what is on screen, never
+// for a time. Each figure runs from the user's event (its timeStamp: a key waits there while
+// the page is busy) to the end of the first frame painted with what the user waits for.
+const rates = (process.env.RATES ?? '1,4,6').split(',').filter(Boolean).map(Number);
+const phoneScreen = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+// What the benchmark watches in the page, put there before the page's own script: the long tasks
+// (a PerformanceObserver of 'longtask' entries: every task over 50 ms) and, for each action, when
+// the frame that shows its outcome is painted.
+function installPhoneProbe() {
+  const longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) longTasks.push({start: entry.startTime, duration: entry.duration});
+  }).observe({type: 'longtask', buffered: true});
+
+  // The song rows on screen: the table's rows of a number and a title, in nothing hidden.
+  const songRows = () => [...document.querySelectorAll('#songs tbody tr')]
+    .filter((row) => row.cells.length >= 2 && !row.closest('[hidden]'));
+  const firstRows = () => songRows().slice(0, 3).map((row) => row.textContent).join('\n');
+  // What the user waits for, by name.
+  const outcomes = {
+    rows: () => songRows().length > 0,
+    // Only rows whose number or title holds `query`.
+    matching: (query) => {
+      const rows = songRows();
+      return rows.length > 0 && rows.every((row) => row.textContent.toLowerCase().includes(query));
+    },
+    firstRowsAre: (texts) => songRows().length > 0 && firstRows() === texts,
+  };
+
+  // The frames, while an outcome is awaited: a callback first among each frame's, and a resize
+  // observation that the same frame reports after its callbacks and layout. A change made
+  // between the two is painted in that frame; one made in a task, in the next. A task posted
+  // from the frame's callback runs once the frame is painted.
+  let frame = null; // {at, inCallbacks, painted: [callbacks given the time it is painted]}
+  let nextFrame = [];
+  let awaiting = 0;
+  const resizes = new ResizeObserver(() => {
+    if (frame) frame.inCallbacks = false;
+    resizes.unobserve(document.documentElement);
+  });
+  function onFrame() {
+    if (awaiting === 0 && nextFrame.length === 0) {
+      frame = null;
+      return;
+    }
+    requestAnimationFrame(onFrame);
+    const current = {at: performance.now(), inCallbacks: true, painted: nextFrame};
+    nextFrame = [];
+    frame = current;
+    resizes.observe(document.documentElement);
+    setTimeout(() => {
+      current.inCallbacks = false;
+      const paintedAt = performance.now();
+      for (const painted of current.painted) painted(paintedAt, current.at);
+    });
+  }
+
+  // Resolves with {took, began, frameAt, paintedAt}: from the first `eventName` (its timeStamp)
+  // to the end of the frame painted once `outcome` holds; `frameAt`, when that frame began.
+  function watch(eventName, outcome, ...values) {
+    const holds = () => outcomes[outcome](...values);
+    return new Promise((resolve) => {
+      let began = null;
+      const observer = new MutationObserver(() => {
+        if (began === null || !holds()) return;
+        observer.disconnect();
+        const painted = (paintedAt, frameAt) => {
+          awaiting -= 1;
+          resolve({took: paintedAt - began, began, frameAt, paintedAt});
+        };
+        if (frame?.inCallbacks) frame.painted.push(painted);
+        else nextFrame.push(painted);
+      });
+      addEventListener(eventName, (event) => { began = event.timeStamp; }, {capture: true, once: true});
+      observer.observe(document, {subtree: true, childList: true, characterData: true, attributes: true});
+      awaiting += 1;
+      if (!frame) requestAnimationFrame(onFrame);
+    });
+  }
+
+  window.phoneProbe = {
+    firstRows,
+    // Arms a watch; `awaited()` gives its outcome.
+    arm(...watched) {
+      this.watched = watch(...watched);
+    },
+    awaited() {
+      return this.watched;
+    },
+    // As `arm` for the first rows; once they are painted, Search has the focus and a keystroke is
+    // awaited that leaves only the rows matching `query`.
+    armRowsThenKey(query) {
+      this.watched = watch('input', 'rows').then((rows) => {
+        document.getElementById('search').focus();
+        this.keyWatched = watch('keydown', 'matching', query);
+        return rows;
+      });
+    },
+    awaitedKey() {
+      return this.keyWatched;
+    },
+    // Resolves once the page is idle: two idle periods in a row with 40 ms or more to spare
+    // (nothing due sooner: no frame, no timer, no task queued).
+    settled() {
+      return new Promise((resolve) => {
+        let quiet = 0;
+        const idle = (deadline) => {
+          quiet = !deadline.didTimeout && deadline.timeRemaining() >= 40 ? quiet + 1 : 0;
+          if (quiet === 2) resolve(performance.now());
+          else requestIdleCallback(idle);
+        };
+        requestIdleCallback(idle);
+      });
+    },
+    // The longest task that started after `from` and before `to`, or 0 when none took over 50 ms.
+    longestTask(from, to) {
+      return longTasks.filter(({start}) => start > from && start < to).reduce((most, {duration}) => Math.max(most, duration), 0);
+    },
+    // A fixed piece of work, timed: the CPU's rate as the page meets it.
+    spin() {
+      const start = performance.now();
+      let value = 0;
+      for (let step = 0; step < 5e6; step += 1) value = (value * 31 + step) | 0;
+      window.phoneSpun = value;
+      return performance.now() - start;
+    },
+  };
+}
+
+const phoneBrowser = await launchBrowser('chromium');
+
+// A first visit: a browser context of its own, the page loaded on a phone's screen, then the
+// CPU slowed.
+async function visit(rate) {
+  const context = await phoneBrowser.browser.createBrowserContext();
+  const page = await context.newPage();
+  page.setDefaultTimeout(0);
+  await page.setViewport(phoneScreen);
+  await page.evaluateOnNewDocument(installPhoneProbe);
+  await page.goto(pageUrl);
+  await page.waitForSelector('html[data-ready]');
+  const protocol = await page.createCDPSession();
+  await protocol.send('Emulation.setCPUThrottlingRate', {rate});
+  return {page, close: () => context.close()};
+}
+
+const awaited = (page) => page.evaluate(() => phoneProbe.awaited());
+const settled = (page) => page.evaluate(() => phoneProbe.settled());
+const longestTask = (page, from, to) => page.evaluate((after, before) => phoneProbe.longestTask(after, before), from, to);
+const choose = async (page, path) => (await page.$('#catalogue')).uploadFile(path);
+
+// One run on the catalogue at `path`, searched for `key`: the first rows on a first visit, and
+// what follows them left alone; then a keystroke once the page is idle, and Backspace.
+async function quietRun(rate, path, key) {
+  const {page, close} = await visit(rate);
+  try {
+    await page.evaluate(() => phoneProbe.arm('input', 'rows'));
+    await choose(page, path);
+    const rows = await awaited(page);
+    const idleAt = await settled(page);
+    const figures = {rows: rows.took, afterRows: await longestTask(page, rows.frameAt, idleAt)};
+    const unsearched = await page.evaluate(() => phoneProbe.firstRows());
+    await page.focus('#search');
+    await page.evaluate((query) => phoneProbe.arm('keydown', 'matching', query), key);
+    await page.keyboard.press(key);
+    figures.settledKey = (await awaited(page)).took;
+    await settled(page);
+    await page.evaluate((texts) => phoneProbe.arm('keydown', 'firstRowsAre', texts), unsearched);
+    await page.keyboard.press('Backspace');
+    figures.cleared = (await awaited(page)).took;
+    await settled(page);
+    return figures;
+  } finally {
+    await close();
+  }
+}
+
+// One run on the catalogue at `path`: `key` typed as soon as its first rows are painted.
+async function eagerRun(rate, path, key) {
+  const {page, close} = await visit(rate);
+  try {
+    await page.evaluate((query) => phoneProbe.armRowsThenKey(query), key);
+    await choose(page, path);
+    const rows = await awaited(page);
+    await page.keyboard.press(key);
+    const typed = await page.evaluate(() => phoneProbe.awaitedKey());
+    const idleAt = await settled(page);
+    return {rows: rows.took, eagerKey: typed.took, afterRowsTyped: await longestTask(page, rows.frameAt, idleAt)};
+  } finally {
+    await close();
+  }
+}
+
+// The figures of `runs` runs after a warm-up, each kind of figure a list.
+async function phoneFigures(rate, path, key) {
+  const figures = {};
+  for (let run = 0; run < runs + 1; run += 1) {
+    const quiet = await quietRun(rate, path, key);
+    const eager = await eagerRun(rate, path, key);
+    if (run === 0) continue;
+    for (const [name, value] of [...Object.entries(quiet), ...Object.entries(eager)]) (figures[name] ??= []).push(value);
+  }
+  return figures;
+}
+
+// A long task's figure: – where none took over 50 ms.
+const taskCell = (value) => (value > 0 ? value.toFixed(1) : '–');
+const phoneRow = (what, values, cell = (value) => value.toFixed(1)) =>
+  (values ? `| ${what} | ${cell(median(values))} | ${cell(Math.max(...values))} |` : `| ${what} | – | – |`);
+
+for (const rate of rates) {
+  const {page, close: leave} = await visit(rate);
+  const spun = await page.evaluate(() => phoneProbe.spin());
+  await leave();
+  const largest = await phoneFigures(rate, file, 'q');
+  console.log('');
+  console.log(`The page on a phone at ${rate}x CPU (Chromium's CPU throttling; a fixed piece of work took ${spun.toFixed(1)} ms), ` +
+    `a ${phoneScreen.width}×${phoneScreen.height} screen, ${runs} runs after a warm-up, each a first visit`);
+  console.log('');
+  console.log(`| at ${rate}x CPU, from … to the frame painted | median ms | slowest ms |`);
+  console.log('|---|---|---|');
+  console.log('| **the largest catalogue** (30926 songs of E) | | |');
+  console.log(phoneRow('choosing the file, to the first rows', largest.rows));
+  console.log(phoneRow('the longest task after the first rows, left alone (– none over 50 ms)', largest.afterRows, taskCell));
+  console.log(phoneRow('a keystroke right after the first rows: `q`, to the rows that match', largest.eagerKey));
+  console.log(phoneRow('the longest task after the first rows, that keystroke typed', largest.afterRowsTyped, taskCell));
+  console.log(phoneRow('a keystroke once the page is idle: `q`', largest.settledKey));
+  console.log(phoneRow('Backspace that clears the search, to the first rows again', largest.cleared));
+}
+await phoneBrowser.close();
+rmSync(folder, {recursive: true, force: true});
