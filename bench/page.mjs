@@ -250,9 +250,11 @@ const phoneScreen = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: tr
 // the frame that shows its outcome is painted.
 function installPhoneProbe() {
   const longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) longTasks.push({start: entry.startTime, duration: entry.duration});
-  }).observe({type: 'longtask', buffered: true});
+  const keep = (entries) => {
+    for (const entry of entries) longTasks.push({start: entry.startTime, duration: entry.duration});
+  };
+  const tasks = new PerformanceObserver((list) => keep(list.getEntries()));
+  tasks.observe({type: 'longtask', buffered: true});
 
   // The song rows on screen: the table's rows of a number and a title, in nothing hidden.
   const songRows = () => [...document.querySelectorAll('#songs tbody tr')]
@@ -267,12 +269,21 @@ function installPhoneProbe() {
       return rows.length > 0 && rows.every((row) => row.textContent.toLowerCase().includes(query));
     },
     firstRowsAre: (texts) => songRows().length > 0 && firstRows() === texts,
+    // The rows of `letter`, as the tool's summary line names it, in place of `before`.
+    letter: (letter, before) => document.getElementById('tool-output').textContent.includes(`songs (${letter})`) &&
+      songRows().length > 0 && firstRows() !== before,
+    // The page in the language `code`, its words in place of `heading`.
+    pageIn: (code, heading) => document.documentElement.lang === code &&
+      document.getElementById('listing-heading').textContent !== heading,
   };
 
   // The frames, while an outcome is awaited: a callback first among each frame's, and a resize
   // observation that the same frame reports after its callbacks and layout. A change made
   // between the two is painted in that frame; one made in a task, in the next. A task posted
-  // from the frame's callback runs once the frame is painted.
+  // from the frame's callback runs once the frame is painted; posted as one that blocks the
+  // user, it runs before the tasks that were queued for after the frame (the page's own).
+  const firstTask = (step) => (window.scheduler?.postTask ? scheduler.postTask(step, {priority: 'user-blocking'})
+    : setTimeout(step));
   let frame = null; // {at, inCallbacks, painted: [callbacks given the time it is painted]}
   let nextFrame = [];
   let awaiting = 0;
@@ -290,7 +301,8 @@ function installPhoneProbe() {
     nextFrame = [];
     frame = current;
     resizes.observe(document.documentElement);
-    setTimeout(() => {
+    // Ahead of the tasks queued before the frame (the page's own, put off for the frame).
+    firstTask(() => {
       current.inCallbacks = false;
       const paintedAt = performance.now();
       for (const painted of current.painted) painted(paintedAt, current.at);
@@ -341,22 +353,45 @@ function installPhoneProbe() {
     awaitedKey() {
       return this.keyWatched;
     },
+    // As `arm` for a click on Print songbook and the print dialog it opens: print() stands in
+    // for the dialog, doing what a browser does first, the 'beforeprint' event (the songbook made
+    // in its listeners counts), then 'afterprint'. Gives {took, began, printedAt, filled}:
+    // `filled`, whether the songbook held anything when the dialog would open.
+    armPrint() {
+      const print = window.print;
+      this.watched = new Promise((resolve) => {
+        let began = null;
+        addEventListener('click', (event) => { began = event.timeStamp; }, {capture: true, once: true});
+        window.print = () => {
+          dispatchEvent(new Event('beforeprint'));
+          const printedAt = performance.now();
+          const filled = document.getElementById('songbook').textContent.length > 0;
+          dispatchEvent(new Event('afterprint'));
+          window.print = print;
+          resolve({took: printedAt - began, began, printedAt, filled});
+        };
+      });
+    },
     // Resolves once the page is idle: two idle periods in a row with 40 ms or more to spare
-    // (nothing due sooner: no frame, no timer, no task queued).
+    // (nothing due sooner: no frame, no timer, no task queued), each after a frame: Chromium
+    // may hold its idle periods back until a frame it expects (after a scroll) is drawn.
     settled() {
       return new Promise((resolve) => {
         let quiet = 0;
+        const afterFrame = () => requestAnimationFrame(() => requestIdleCallback(idle));
         const idle = (deadline) => {
           quiet = !deadline.didTimeout && deadline.timeRemaining() >= 40 ? quiet + 1 : 0;
           if (quiet === 2) resolve(performance.now());
-          else requestIdleCallback(idle);
+          else afterFrame();
         };
-        requestIdleCallback(idle);
+        afterFrame();
       });
     },
     // The longest task that started after `from` and before `to`, or 0 when none took over 50 ms.
     longestTask(from, to) {
-      return longTasks.filter(({start}) => start > from && start < to).reduce((most, {duration}) => Math.max(most, duration), 0);
+      keep(tasks.takeRecords());
+      return longTasks.filter(({start}) => start > from && start < to)
+        .reduce((most, {duration}) => Math.max(most, duration), 0);
     },
     // A fixed piece of work, timed: the CPU's rate as the page meets it.
     spin() {
@@ -368,6 +403,45 @@ function installPhoneProbe() {
     },
   };
 }
+
+// A catalogue as large, of every letter in turn (3866 songs a letter), each letter's titles
+// in its own script, in UTF-8: two to four words of its language.
+const letterWords = {
+  C: ['爱', '你', '我的', '心', '月亮', '天空', '朋友', '回家', '时光', '梦', '春天', '夜', '雨', '大海', '星星', '歌',
+    '故乡', '永远', '温柔', '红', '花', '风', '路上', '情人', '一生', '等待', '离开', '相信', '青春', '再见'],
+  J: ['愛', 'あなた', 'さくら', '涙', '夢', 'ありがとう', '恋', '君の', '東京', '夜空', '雪', 'ふるさと', '歌', '春',
+    '風', 'ひとり', '花', 'もう一度', 'さよなら', '未来', '心', '青い', '空', '星', '海', '旅', 'メロディー', '明日'],
+  K: ['사랑', '너를', '나의', '우리', '그대', '하늘', '별', '눈물', '바다', '꿈', '봄날', '이별', '안녕', '행복', '기억',
+    '마음', '밤', '노래', '친구', '시간', '다시', '처음', '약속', '겨울'],
+  V: ['Tình', 'yêu', 'Mùa', 'xuân', 'Người', 'đêm', 'nhớ', 'em', 'anh', 'sông', 'quê', 'hương', 'Hà', 'Nội', 'mưa',
+    'chiều', 'biển', 'trăng', 'lời', 'ru', 'mẹ', 'Sài', 'Gòn', 'cô', 'đơn', 'hạnh', 'phúc', 'những'],
+  E: ['love', 'moon', 'river', 'heart', 'night', 'summer', 'dream', 'blue', 'sky', 'rain', 'dance', 'forever', 'sweet',
+    'home', 'fire', 'little', 'star', 'you', 'me', 'tonight', 'baby', 'road'],
+  F: ['amour', 'été', 'cœur', 'rêve', 'château', 'la', 'vie', 'en', 'rose', 'chanson', 'mon', 'toi', 'nuit', 'étoile',
+    'Noël', 'déjà', 'où', 'soleil', 'mer', 'ciel', 'garçon', 'fête'],
+  S: ['corazón', 'niña', 'canción', 'mañana', 'amor', 'vida', 'mía', 'sueño', 'luna', 'noche', 'cielo', 'bésame',
+    'mucho', 'señora', 'qué', 'dónde', 'Jalisco', 'ojos', 'tú', 'mar', 'pasión', 'rosa'],
+  5: ['love', 'song', 'night', 'city', 'light', 'girl', 'boy', 'my', 'way', 'again', 'time', 'run', 'go', 'wild',
+    'heart', 'gold', 'one', 'last'],
+};
+const wordGap = {C: '', J: '', K: ' ', V: ' ', E: ' ', F: ' ', S: ' ', 5: ' '};
+function letterTitle(letter, index) {
+  const words = letterWords[letter];
+  return Array.from({length: 2 + (index % 3)}, (_, at) => words[(index * (2 * at + 3) + 7 * at) % words.length])
+    .join(wordGap[letter]);
+}
+const everyLetterFile = join(folder, 'every-letter.cat');
+const tableLetters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
+writeFileSync(everyLetterFile, makeCatalogue(editions[1], Array.from({length: editions[1].count}, (_, index) => {
+  const letter = tableLetters[index % tableLetters.length];
+  return {code: codes[letter], index, title: letterTitle(letter, Math.floor(index / tableLetters.length))};
+})));
+// The letters a run switches to, the first two of them that are not the one listed first.
+const switchedTo = ['J', 'K', 'C', 'V'];
+// For the songbook: 20,000 songs of E titled with two or three English words, the others K.
+const songbookFile = join(folder, 'songbook.cat');
+writeFileSync(songbookFile, makeCatalogue(editions[1], Array.from({length: editions[1].count}, (_, index) =>
+  (index < 20000 ? {code: codes.E, index, title: letterTitle('E', index)} : {code: codes.K, index, title: 'x'}))));
 
 const phoneBrowser = await launchBrowser('chromium');
 
@@ -388,12 +462,15 @@ async function visit(rate) {
 
 const awaited = (page) => page.evaluate(() => phoneProbe.awaited());
 const settled = (page) => page.evaluate(() => phoneProbe.settled());
-const longestTask = (page, from, to) => page.evaluate((after, before) => phoneProbe.longestTask(after, before), from, to);
+const longestTask = (page, from, to) =>
+  page.evaluate((after, before) => phoneProbe.longestTask(after, before), from, to);
 const choose = async (page, path) => (await page.$('#catalogue')).uploadFile(path);
 
 // One run on the catalogue at `path`, searched for `key`: the first rows on a first visit, and
-// what follows them left alone; then a keystroke once the page is idle, and Backspace.
-async function quietRun(rate, path, key) {
+// what follows them left alone; then, each once the page is idle, a keystroke and Backspace,
+// on a catalogue of every letter two letter switches, and the page's language switched to
+// Japanese and back.
+async function quietRun(rate, path, key, {switches}) {
   const {page, close} = await visit(rate);
   try {
     await page.evaluate(() => phoneProbe.arm('input', 'rows'));
@@ -411,6 +488,25 @@ async function quietRun(rate, path, key) {
     await page.keyboard.press('Backspace');
     figures.cleared = (await awaited(page)).took;
     await settled(page);
+    if (switches) {
+      const listed = await page.$eval('#languages input:checked', (radio) => radio.value);
+      for (const letter of switchedTo.filter((other) => other !== listed).slice(0, 2)) {
+        const before = await page.evaluate(() => phoneProbe.firstRows());
+        await page.evaluate((wanted, texts) => phoneProbe.arm('click', 'letter', wanted, texts), letter, before);
+        await page.click(`#languages input[type="radio"][value="${letter}"]`);
+        const switched = await awaited(page);
+        const idle = await settled(page);
+        (figures.letter ??= []).push(switched.took);
+        (figures.afterLetter ??= []).push(await longestTask(page, switched.frameAt, idle));
+      }
+    }
+    for (const code of ['ja', 'en']) {
+      const heading = await page.$eval('#listing-heading', (element) => element.textContent);
+      await page.evaluate((wanted, before) => phoneProbe.arm('input', 'pageIn', wanted, before), code, heading);
+      await page.select('#page-language', code);
+      (figures.language ??= []).push((await awaited(page)).took);
+      await settled(page);
+    }
     return figures;
   } finally {
     await close();
@@ -434,40 +530,85 @@ async function eagerRun(rate, path, key) {
 }
 
 // The figures of `runs` runs after a warm-up, each kind of figure a list.
-async function phoneFigures(rate, path, key) {
+async function phoneFigures(rate, path, key, options = {}) {
   const figures = {};
   for (let run = 0; run < runs + 1; run += 1) {
-    const quiet = await quietRun(rate, path, key);
+    const quiet = await quietRun(rate, path, key, options);
     const eager = await eagerRun(rate, path, key);
     if (run === 0) continue;
-    for (const [name, value] of [...Object.entries(quiet), ...Object.entries(eager)]) (figures[name] ??= []).push(value);
+    for (const [name, value] of [...Object.entries(quiet), ...Object.entries(eager)]) {
+      (figures[name] ??= []).push(...[value].flat());
+    }
   }
   return figures;
 }
 
-// A long task's figure: – where none took over 50 ms.
+// The songbook of 20,000 titles, sorted and headed, printed `runs` times after a warm-up on one
+// visit: the click on Print songbook to the print dialog, and the longest task in between.
+async function songbookFigures(rate) {
+  const {page, close} = await visit(rate);
+  try {
+    await page.evaluate(() => phoneProbe.arm('input', 'rows'));
+    await choose(page, songbookFile);
+    await awaited(page);
+    await settled(page);
+    const figures = {print: [], inPrint: []};
+    for (let run = 0; run < runs + 1; run += 1) {
+      await page.evaluate(() => phoneProbe.armPrint());
+      await page.click('#print');
+      const printed = await awaited(page);
+      if (!printed.filled) throw new Error('the print dialog would have opened on an empty songbook');
+      await settled(page);
+      const longest = await longestTask(page, printed.began, printed.printedAt);
+      if (run === 0) continue;
+      figures.print.push(printed.took);
+      figures.inPrint.push(longest);
+    }
+    return figures;
+  } finally {
+    await close();
+  }
+}
+
+// A long task's figure: – where none took over 50 ms. A figure that a catalogue does not give
+// (a letter switch, where it has one letter) is left out.
 const taskCell = (value) => (value > 0 ? value.toFixed(1) : '–');
-const phoneRow = (what, values, cell = (value) => value.toFixed(1)) =>
-  (values ? `| ${what} | ${cell(median(values))} | ${cell(Math.max(...values))} |` : `| ${what} | – | – |`);
+const phoneRow = (what, values, cell = (value) => value.toFixed(1)) => {
+  if (values) console.log(`| ${what} | ${cell(median(values))} | ${cell(Math.max(...values))} |`);
+};
 
 for (const rate of rates) {
   const {page, close: leave} = await visit(rate);
   const spun = await page.evaluate(() => phoneProbe.spin());
   await leave();
-  const largest = await phoneFigures(rate, file, 'q');
+  const catalogues = [
+    {name: 'the largest catalogue (30926 songs of E)', key: 'q', figures: await phoneFigures(rate, file, 'q')},
+    {name: 'every letter (30926 songs, 3866 a letter, each in its own script)', key: '7',
+      figures: await phoneFigures(rate, everyLetterFile, '7', {switches: true})},
+  ];
+  const songbook = await songbookFigures(rate);
   console.log('');
-  console.log(`The page on a phone at ${rate}x CPU (Chromium's CPU throttling; a fixed piece of work took ${spun.toFixed(1)} ms), ` +
-    `a ${phoneScreen.width}×${phoneScreen.height} screen, ${runs} runs after a warm-up, each a first visit`);
+  console.log(`The page on a phone, CPU ${rate}x slower (a fixed piece of work took ${spun.toFixed(1)} ms), ` +
+    `a ${phoneScreen.width}×${phoneScreen.height} screen, headless Chromium, ${runs} runs after a warm-up, ` +
+    'each a first visit');
   console.log('');
-  console.log(`| at ${rate}x CPU, from … to the frame painted | median ms | slowest ms |`);
+  console.log(`| at ${rate}x CPU: from … to the frame painted | median ms | slowest ms |`);
   console.log('|---|---|---|');
-  console.log('| **the largest catalogue** (30926 songs of E) | | |');
-  console.log(phoneRow('choosing the file, to the first rows', largest.rows));
-  console.log(phoneRow('the longest task after the first rows, left alone (– none over 50 ms)', largest.afterRows, taskCell));
-  console.log(phoneRow('a keystroke right after the first rows: `q`, to the rows that match', largest.eagerKey));
-  console.log(phoneRow('the longest task after the first rows, that keystroke typed', largest.afterRowsTyped, taskCell));
-  console.log(phoneRow('a keystroke once the page is idle: `q`', largest.settledKey));
-  console.log(phoneRow('Backspace that clears the search, to the first rows again', largest.cleared));
+  for (const {name, key, figures} of catalogues) {
+    console.log(`| **${name}** | | |`);
+    phoneRow('choosing the file, to the first rows', figures.rows);
+    phoneRow('the longest task after the first rows, left alone (–: none over 50 ms)', figures.afterRows, taskCell);
+    phoneRow(`a keystroke right after the first rows: \`${key}\`, to the rows that match`, figures.eagerKey);
+    phoneRow('the longest task after the first rows, that keystroke typed', figures.afterRowsTyped, taskCell);
+    phoneRow(`a keystroke once the page is idle: \`${key}\``, figures.settledKey);
+    phoneRow('Backspace that clears the search, to the first rows again', figures.cleared);
+    phoneRow('a click on another letter, to its rows', figures.letter);
+    phoneRow('the longest task after them', figures.afterLetter, taskCell);
+    phoneRow('the page\'s language chosen (日本語, then English), to its words', figures.language);
+  }
+  console.log('| **a songbook of 20,000 titles** (E, by title) | | |');
+  phoneRow('a click on Print songbook, to the print dialog', songbook.print);
+  phoneRow('the longest task in between', songbook.inPrint, taskCell);
 }
 await phoneBrowser.close();
 rmSync(folder, {recursive: true, force: true});
