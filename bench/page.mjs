@@ -557,6 +557,7 @@ async function songbookFigures(rate) {
     await page.evaluate(() => phoneProbe.arm('input', 'rows'));
     await choose(page, songbookFile);
     await awaited(page);
+    await page.select('#songbook-order', 'title');
     await settled(page);
     const figures = {print: [], inPrint: []};
     for (let run = 0; run < runs + 1; run += 1) {
