@@ -378,6 +378,19 @@ function installPhoneProbe() {
         };
       });
     },
+    // Chooses `value` in the select `selector` as a user's choice does, in a task of its own
+    // (the input and change events): one run from the DevTools protocol, as puppeteer's
+    // select() is, would not be seen as a long task. Returns the time before that task.
+    choose(selector, value) {
+      const before = performance.now();
+      setTimeout(() => {
+        const select = document.querySelector(selector);
+        select.value = value;
+        select.dispatchEvent(new Event('input', {bubbles: true}));
+        select.dispatchEvent(new Event('change', {bubbles: true}));
+      });
+      return before;
+    },
     // Resolves once the page is idle: two idle periods in a row with 40 ms or more to spare
     // (nothing due sooner: no frame, no timer, no task queued), each after a frame: Chromium
     // may hold its idle periods back until a frame it expects (after a scroll) is drawn.
@@ -509,9 +522,11 @@ async function quietRun(rate, path, key, {switches}) {
     for (const code of ['ja', 'en']) {
       const heading = await page.$eval('#listing-heading', (element) => element.textContent);
       await page.evaluate((wanted, before) => phoneProbe.arm('input', 'pageIn', wanted, before), code, heading);
-      await page.select('#page-language', code);
-      (figures.language ??= []).push((await awaited(page)).took);
-      await settled(page);
+      const chosen = await page.evaluate((wanted) => phoneProbe.choose('#page-language', wanted), code);
+      const shown = await awaited(page);
+      const idle = await settled(page);
+      (figures.language ??= []).push(shown.took);
+      (figures.inLanguage ??= []).push(await longestTask(page, chosen, idle));
     }
     return figures;
   } finally {
@@ -595,9 +610,9 @@ for (const rate of rates) {
   ];
   const songbook = await songbookFigures(rate);
   console.log('');
-  console.log(`The page on a phone, CPU ${rate}x slower (a fixed piece of work took ${spun.toFixed(1)} ms), ` +
-    `a ${phoneScreen.width}×${phoneScreen.height} screen, headless Chromium, ${runs} runs after a warm-up, ` +
-    'each a first visit');
+  console.log(`The page on a phone at ${rate}x CPU (Chromium's throttling: a fixed piece of work took ` +
+    `${spun.toFixed(1)} ms), a ${phoneScreen.width}×${phoneScreen.height} screen, headless Chromium, ${runs} runs ` +
+    'after a warm-up, each a first visit');
   console.log('');
   console.log(`| at ${rate}x CPU: from … to the frame painted | median ms | slowest ms |`);
   console.log('|---|---|---|');
@@ -612,6 +627,7 @@ for (const rate of rates) {
     phoneRow('a click on another letter, to its rows', figures.letter);
     phoneRow('the longest task after them', figures.afterLetter, taskCell);
     phoneRow('the page\'s language chosen (日本語, then English), to its words', figures.language);
+    phoneRow('the longest task from the choice until the page is idle', figures.inLanguage, taskCell);
   }
   console.log('| **a songbook of 20,000 titles** (E, by title) | | |');
   phoneRow('a click on Print songbook, to the print dialog', songbook.print);
