@@ -3,11 +3,10 @@
 // to the rows updated on screen; from a click on another letter of a large catalogue of every
 // letter to its rows on screen; then where the time of the first goes: the page's own
 // measures of each step, and detection, decoding and folding timed apart in node (the same
-// engine, V8). Then the page on a phone at 1x, 4x and 6x CPU (Chromium's throttling): the
-// first rows, the longest task after them, a keystroke right after them and once the page is
-// idle, a letter switch, a page-language switch and a songbook of 20,000 titles, a table for
-// each rate.
-// Needs the web build and `npm ci` in web/ (see the README, "In the browser").
+// engine, V8). Then the page on a phone at 1x, 4x and 6x CPU (Chromium's throttling), a table
+// for each rate: the first rows, the longest task after them, a keystroke right after them and
+// once the page is idle, a letter switch, a page-language switch and a songbook of 20,000
+// titles. Needs the web build and `npm ci` in web/ (see the README, "In the browser").
 //
 //   node bench/page.mjs            RUNS=31 node bench/page.mjs for more runs
 //   RATES=6 node bench/page.mjs    the phone at 6x only; RATES= for none
