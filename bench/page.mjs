@@ -3,9 +3,14 @@
 // to the rows updated on screen; from a click on another letter of a large catalogue of every
 // letter to its rows on screen; then where the time of the first goes: the page's own
 // measures of each step, and detection, decoding and folding timed apart in node (the same
-// engine, V8). Needs the web build and `npm ci` in web/ (see the README, "In the browser").
+// engine, V8). Then the page on a phone at 1x, 4x and 6x CPU (Chromium's throttling), a table
+// for each rate: the first rows, the longest task after them, a keystroke right after them and
+// once the page is idle, a letter switch, a page-language switch and a songbook of 20,000
+// titles. Needs the web build and `npm ci` in web/ (see the README, "In the browser").
 //
 //   node bench/page.mjs            RUNS=31 node bench/page.mjs for more runs
+//   RATES=6 node bench/page.mjs    the phone at 6x only; RATES= for none
+//   SONGLIST_WEB_BUILD=<folder> node bench/page.mjs    another build of the page
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
@@ -173,7 +178,6 @@ for (let run = 0; run < runs + 1; run += 1) {
 }
 const switchedSongs = await page.$eval('#matches', (element) => element.textContent);
 await close();
-rmSync(folder, {recursive: true, force: true});
 
 // The steps of the module, decoding and searching apart, in node on the same bytes.
 const core = await loadCore(createRequire(import.meta.url)(modulePath));
@@ -254,3 +258,397 @@ console.log('|---|---|');
 for (const [name, times] of Object.entries(nodeSteps)) console.log(`| ${name} | ${median(times).toFixed(1)} |`);
 console.log('');
 console.log(`Table rows in the document with 30926 songs listed: ${rowsInDocument}, two of them spacers.`);
+
+// The page on a phone: Chromium's CPU slowed by each rate in RATES (the DevTools protocol's
+// Emulation.setCPUThrottlingRate; 4 and 6 stand for phones, 6 a low one), on a phone's screen.
+// It drives the page only as a user does, through its controls (the ids of page.html), each run
+// in a browser context of its own, as a first visit; and it waits for what is on screen, never
+// for a time. Each figure runs from the user's event (its timeStamp: a key waits there while
+// the page is busy) to the end of the first frame painted with what the user waits for.
+const rates = (process.env.RATES ?? '1,4,6').split(',').filter(Boolean).map(Number);
+const phoneScreen = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+// What the benchmark watches in the page, put there before the page's own script: the long tasks
+// (a PerformanceObserver of 'longtask' entries: every task over 50 ms) and, for each action, when
+// the frame that shows its outcome is painted.
+function installPhoneProbe() {
+  const longTasks = [];
+  const keep = (entries) => {
+    for (const entry of entries) longTasks.push({start: entry.startTime, duration: entry.duration});
+  };
+  const tasks = new PerformanceObserver((list) => keep(list.getEntries()));
+  tasks.observe({type: 'longtask', buffered: true});
+
+  // The song rows on screen: the table's rows of a number and a title, in nothing hidden.
+  const songRows = () => [...document.querySelectorAll('#songs tbody tr')]
+    .filter((row) => row.cells.length >= 2 && !row.closest('[hidden]'));
+  const firstRows = () => songRows().slice(0, 3).map((row) => row.textContent).join('\n');
+  // What the user waits for, by name.
+  const outcomes = {
+    rows: () => songRows().length > 0,
+    // Only rows whose number or title holds `query`.
+    matching: (query) => {
+      const rows = songRows();
+      return rows.length > 0 && rows.every((row) => row.textContent.toLowerCase().includes(query));
+    },
+    firstRowsAre: (texts) => songRows().length > 0 && firstRows() === texts,
+    // The rows of `letter`, as the tool's summary line names it, in place of `before`.
+    letter: (letter, before) => document.getElementById('tool-output').textContent.includes(`songs (${letter})`) &&
+      songRows().length > 0 && firstRows() !== before,
+    // The page in the language `code`, its words in place of `heading`.
+    pageIn: (code, heading) => document.documentElement.lang === code &&
+      document.getElementById('listing-heading').textContent !== heading,
+  };
+
+  // The frames, while an outcome is awaited: a callback first among each frame's, and a resize
+  // observation that the same frame reports after its callbacks and layout. A change made
+  // between the two is painted in that frame; one made in a task, in the next. A task posted
+  // from the frame's callback runs once the frame is painted; posted as one that blocks the
+  // user, it runs before the tasks that were queued for after the frame (the page's own).
+  const firstTask = (step) => (window.scheduler?.postTask ? scheduler.postTask(step, {priority: 'user-blocking'})
+    : setTimeout(step));
+  let frame = null; // {at, inCallbacks, painted: [callbacks given the time it is painted]}
+  let nextFrame = [];
+  let awaiting = 0;
+  const resizes = new ResizeObserver(() => {
+    if (frame) frame.inCallbacks = false;
+    resizes.unobserve(document.documentElement);
+  });
+  function onFrame() {
+    if (awaiting === 0 && nextFrame.length === 0) {
+      frame = null;
+      return;
+    }
+    requestAnimationFrame(onFrame);
+    const current = {at: performance.now(), inCallbacks: true, painted: nextFrame};
+    nextFrame = [];
+    frame = current;
+    resizes.observe(document.documentElement);
+    // Ahead of the tasks queued before the frame (the page's own, put off for the frame).
+    firstTask(() => {
+      current.inCallbacks = false;
+      const paintedAt = performance.now();
+      for (const painted of current.painted) painted(paintedAt, current.at);
+    });
+  }
+
+  // Resolves with {took, began, frameAt, paintedAt}: from the first `eventName` (its timeStamp)
+  // to the end of the frame painted once `outcome` holds; `frameAt`, when that frame began.
+  function watch(eventName, outcome, ...values) {
+    const holds = () => outcomes[outcome](...values);
+    return new Promise((resolve) => {
+      let began = null;
+      const observer = new MutationObserver(() => {
+        if (began === null || !holds()) return;
+        observer.disconnect();
+        const painted = (paintedAt, frameAt) => {
+          awaiting -= 1;
+          resolve({took: paintedAt - began, began, frameAt, paintedAt});
+        };
+        if (frame?.inCallbacks) frame.painted.push(painted);
+        else nextFrame.push(painted);
+      });
+      addEventListener(eventName, (event) => { began = event.timeStamp; }, {capture: true, once: true});
+      observer.observe(document, {subtree: true, childList: true, characterData: true, attributes: true});
+      awaiting += 1;
+      if (!frame) requestAnimationFrame(onFrame);
+    });
+  }
+
+  window.phoneProbe = {
+    firstRows,
+    // Arms a watch; `awaited()` gives its outcome.
+    arm(...watched) {
+      this.watched = watch(...watched);
+    },
+    awaited() {
+      return this.watched;
+    },
+    // As `arm` for the first rows; once they are painted, Search has the focus and a keystroke is
+    // awaited that leaves only the rows matching `query`.
+    armRowsThenKey(query) {
+      this.watched = watch('input', 'rows').then((rows) => {
+        document.getElementById('search').focus();
+        this.keyWatched = watch('keydown', 'matching', query);
+        return rows;
+      });
+    },
+    awaitedKey() {
+      return this.keyWatched;
+    },
+    // As `arm` for a click on Print songbook and the print dialog it opens: print() stands in
+    // for the dialog, doing what a browser does first, the 'beforeprint' event (the songbook made
+    // in its listeners counts), then 'afterprint'. Gives {took, began, printedAt, filled}:
+    // `filled`, whether the songbook held anything when the dialog would open.
+    armPrint() {
+      const print = window.print;
+      this.watched = new Promise((resolve) => {
+        let began = null;
+        addEventListener('click', (event) => { began = event.timeStamp; }, {capture: true, once: true});
+        window.print = () => {
+          dispatchEvent(new Event('beforeprint'));
+          const printedAt = performance.now();
+          const filled = document.getElementById('songbook').textContent.length > 0;
+          dispatchEvent(new Event('afterprint'));
+          window.print = print;
+          resolve({took: printedAt - began, began, printedAt, filled});
+        };
+      });
+    },
+    // Chooses `value` in the select `selector` as a user's choice does, in a task of its own
+    // (the input and change events): one run from the DevTools protocol, as puppeteer's
+    // select() is, would not be seen as a long task. Returns the time before that task.
+    choose(selector, value) {
+      const before = performance.now();
+      setTimeout(() => {
+        const select = document.querySelector(selector);
+        select.value = value;
+        select.dispatchEvent(new Event('input', {bubbles: true}));
+        select.dispatchEvent(new Event('change', {bubbles: true}));
+      });
+      return before;
+    },
+    // Resolves once the page is idle: two idle periods in a row with 40 ms or more to spare
+    // (nothing due sooner: no frame, no timer, no task queued), each after a frame: Chromium
+    // may hold its idle periods back until a frame it expects (after a scroll) is drawn.
+    settled() {
+      return new Promise((resolve) => {
+        let quiet = 0;
+        const afterFrame = () => requestAnimationFrame(() => requestIdleCallback(idle));
+        const idle = (deadline) => {
+          quiet = !deadline.didTimeout && deadline.timeRemaining() >= 40 ? quiet + 1 : 0;
+          if (quiet === 2) resolve(performance.now());
+          else afterFrame();
+        };
+        afterFrame();
+      });
+    },
+    // The longest task that started after `from` and before `to`, or 0 when none took over 50 ms.
+    longestTask(from, to) {
+      keep(tasks.takeRecords());
+      return longTasks.filter(({start}) => start > from && start < to)
+        .reduce((most, {duration}) => Math.max(most, duration), 0);
+    },
+    // A fixed piece of work, timed: the CPU's rate as the page meets it.
+    spin() {
+      const start = performance.now();
+      let value = 0;
+      for (let step = 0; step < 5e6; step += 1) value = (value * 31 + step) | 0;
+      window.phoneSpun = value;
+      return performance.now() - start;
+    },
+  };
+}
+
+// A catalogue as large, of every letter in turn (3866 songs a letter), each letter's titles
+// in its own script, in UTF-8: two to four words of its language.
+const letterWords = {
+  C: ['爱', '你', '我的', '心', '月亮', '天空', '朋友', '回家', '时光', '梦', '春天', '夜', '雨', '大海', '星星', '歌',
+    '故乡', '永远', '温柔', '红', '花', '风', '路上', '情人', '一生', '等待', '离开', '相信', '青春', '再见'],
+  J: ['愛', 'あなた', 'さくら', '涙', '夢', 'ありがとう', '恋', '君の', '東京', '夜空', '雪', 'ふるさと', '歌', '春',
+    '風', 'ひとり', '花', 'もう一度', 'さよなら', '未来', '心', '青い', '空', '星', '海', '旅', 'メロディー', '明日'],
+  K: ['사랑', '너를', '나의', '우리', '그대', '하늘', '별', '눈물', '바다', '꿈', '봄날', '이별', '안녕', '행복', '기억',
+    '마음', '밤', '노래', '친구', '시간', '다시', '처음', '약속', '겨울'],
+  V: ['Tình', 'yêu', 'Mùa', 'xuân', 'Người', 'đêm', 'nhớ', 'em', 'anh', 'sông', 'quê', 'hương', 'Hà', 'Nội', 'mưa',
+    'chiều', 'biển', 'trăng', 'lời', 'ru', 'mẹ', 'Sài', 'Gòn', 'cô', 'đơn', 'hạnh', 'phúc', 'những'],
+  E: ['love', 'moon', 'river', 'heart', 'night', 'summer', 'dream', 'blue', 'sky', 'rain', 'dance', 'forever', 'sweet',
+    'home', 'fire', 'little', 'star', 'you', 'me', 'tonight', 'baby', 'road'],
+  F: ['amour', 'été', 'cœur', 'rêve', 'château', 'la', 'vie', 'en', 'rose', 'chanson', 'mon', 'toi', 'nuit', 'étoile',
+    'Noël', 'déjà', 'où', 'soleil', 'mer', 'ciel', 'garçon', 'fête'],
+  S: ['corazón', 'niña', 'canción', 'mañana', 'amor', 'vida', 'mía', 'sueño', 'luna', 'noche', 'cielo', 'bésame',
+    'mucho', 'señora', 'qué', 'dónde', 'Jalisco', 'ojos', 'tú', 'mar', 'pasión', 'rosa'],
+  5: ['love', 'song', 'night', 'city', 'light', 'girl', 'boy', 'my', 'way', 'again', 'time', 'run', 'go', 'wild',
+    'heart', 'gold', 'one', 'last'],
+};
+const wordGap = {C: '', J: '', K: ' ', V: ' ', E: ' ', F: ' ', S: ' ', 5: ' '};
+function letterTitle(letter, index) {
+  const words = letterWords[letter];
+  return Array.from({length: 2 + (index % 3)}, (_, at) => words[(index * (2 * at + 3) + 7 * at) % words.length])
+    .join(wordGap[letter]);
+}
+const everyLetterFile = join(folder, 'every-letter.cat');
+const tableLetters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
+writeFileSync(everyLetterFile, makeCatalogue(editions[1], Array.from({length: editions[1].count}, (_, index) => {
+  const letter = tableLetters[index % tableLetters.length];
+  return {code: codes[letter], index, title: letterTitle(letter, Math.floor(index / tableLetters.length))};
+})));
+// The letters a run switches to, the first two of them that are not the one listed first.
+const switchedTo = ['J', 'K', 'C', 'V'];
+// For the songbook: 20,000 songs of E titled with two or three English words, the others K.
+const songbookFile = join(folder, 'songbook.cat');
+writeFileSync(songbookFile, makeCatalogue(editions[1], Array.from({length: editions[1].count}, (_, index) =>
+  (index < 20000 ? {code: codes.E, index, title: letterTitle('E', index)} : {code: codes.K, index, title: 'x'}))));
+
+const phoneBrowser = await launchBrowser('chromium');
+
+// A first visit: a browser context of its own, the page loaded on a phone's screen, then the
+// CPU slowed.
+async function visit(rate) {
+  const context = await phoneBrowser.browser.createBrowserContext();
+  const page = await context.newPage();
+  page.setDefaultTimeout(0);
+  await page.setViewport(phoneScreen);
+  await page.evaluateOnNewDocument(installPhoneProbe);
+  await page.goto(pageUrl);
+  await page.waitForSelector('html[data-ready]');
+  const protocol = await page.createCDPSession();
+  await protocol.send('Emulation.setCPUThrottlingRate', {rate});
+  return {page, close: () => context.close()};
+}
+
+const awaited = (page) => page.evaluate(() => phoneProbe.awaited());
+const settled = (page) => page.evaluate(() => phoneProbe.settled());
+const longestTask = (page, from, to) =>
+  page.evaluate((after, before) => phoneProbe.longestTask(after, before), from, to);
+const choose = async (page, path) => (await page.$('#catalogue')).uploadFile(path);
+
+// One run on the catalogue at `path`, searched for `key`: the first rows on a first visit, and
+// what follows them left alone; then, each once the page is idle, a keystroke and Backspace,
+// on a catalogue of every letter two letter switches, and the page's language switched to
+// Japanese and back.
+async function quietRun(rate, path, key, {switches}) {
+  const {page, close} = await visit(rate);
+  try {
+    await page.evaluate(() => phoneProbe.arm('input', 'rows'));
+    await choose(page, path);
+    const rows = await awaited(page);
+    const idleAt = await settled(page);
+    const figures = {rows: rows.took, afterRows: await longestTask(page, rows.frameAt, idleAt)};
+    const unsearched = await page.evaluate(() => phoneProbe.firstRows());
+    await page.focus('#search');
+    await page.evaluate((query) => phoneProbe.arm('keydown', 'matching', query), key);
+    await page.keyboard.press(key);
+    figures.settledKey = (await awaited(page)).took;
+    await settled(page);
+    await page.evaluate((texts) => phoneProbe.arm('keydown', 'firstRowsAre', texts), unsearched);
+    await page.keyboard.press('Backspace');
+    figures.cleared = (await awaited(page)).took;
+    await settled(page);
+    if (switches) {
+      const listed = await page.$eval('#languages input:checked', (radio) => radio.value);
+      for (const letter of switchedTo.filter((other) => other !== listed).slice(0, 2)) {
+        const before = await page.evaluate(() => phoneProbe.firstRows());
+        await page.evaluate((wanted, texts) => phoneProbe.arm('click', 'letter', wanted, texts), letter, before);
+        await page.click(`#languages input[type="radio"][value="${letter}"]`);
+        const switched = await awaited(page);
+        const idle = await settled(page);
+        (figures.letter ??= []).push(switched.took);
+        (figures.afterLetter ??= []).push(await longestTask(page, switched.frameAt, idle));
+      }
+    }
+    for (const code of ['ja', 'en']) {
+      const heading = await page.$eval('#listing-heading', (element) => element.textContent);
+      await page.evaluate((wanted, before) => phoneProbe.arm('input', 'pageIn', wanted, before), code, heading);
+      const chosen = await page.evaluate((wanted) => phoneProbe.choose('#page-language', wanted), code);
+      const shown = await awaited(page);
+      const idle = await settled(page);
+      (figures.language ??= []).push(shown.took);
+      (figures.inLanguage ??= []).push(await longestTask(page, chosen, idle));
+    }
+    return figures;
+  } finally {
+    await close();
+  }
+}
+
+// One run on the catalogue at `path`: `key` typed as soon as its first rows are painted.
+async function eagerRun(rate, path, key) {
+  const {page, close} = await visit(rate);
+  try {
+    await page.evaluate((query) => phoneProbe.armRowsThenKey(query), key);
+    await choose(page, path);
+    const rows = await awaited(page);
+    await page.keyboard.press(key);
+    const typed = await page.evaluate(() => phoneProbe.awaitedKey());
+    const idleAt = await settled(page);
+    return {rows: rows.took, eagerKey: typed.took, afterRowsTyped: await longestTask(page, rows.frameAt, idleAt)};
+  } finally {
+    await close();
+  }
+}
+
+// The figures of `runs` runs after a warm-up, each kind of figure a list.
+async function phoneFigures(rate, path, key, options = {}) {
+  const figures = {};
+  for (let run = 0; run < runs + 1; run += 1) {
+    const quiet = await quietRun(rate, path, key, options);
+    const eager = await eagerRun(rate, path, key);
+    if (run === 0) continue;
+    for (const [name, value] of [...Object.entries(quiet), ...Object.entries(eager)]) {
+      (figures[name] ??= []).push(...[value].flat());
+    }
+  }
+  return figures;
+}
+
+// The songbook of 20,000 titles, sorted and headed, printed `runs` times after a warm-up on one
+// visit: the click on Print songbook to the print dialog, and the longest task in between.
+async function songbookFigures(rate) {
+  const {page, close} = await visit(rate);
+  try {
+    await page.evaluate(() => phoneProbe.arm('input', 'rows'));
+    await choose(page, songbookFile);
+    await awaited(page);
+    await page.select('#songbook-order', 'title');
+    await settled(page);
+    const figures = {print: [], inPrint: []};
+    for (let run = 0; run < runs + 1; run += 1) {
+      await page.evaluate(() => phoneProbe.armPrint());
+      await page.click('#print');
+      const printed = await awaited(page);
+      if (!printed.filled) throw new Error('the print dialog would have opened on an empty songbook');
+      await settled(page);
+      const longest = await longestTask(page, printed.began, printed.printedAt);
+      if (run === 0) continue;
+      figures.print.push(printed.took);
+      figures.inPrint.push(longest);
+    }
+    return figures;
+  } finally {
+    await close();
+  }
+}
+
+// A long task's figure: – where none took over 50 ms. A figure that a catalogue does not give
+// (a letter switch, where it has one letter) is left out.
+const taskCell = (value) => (value > 0 ? value.toFixed(1) : '–');
+const phoneRow = (what, values, cell = (value) => value.toFixed(1)) => {
+  if (values) console.log(`| ${what} | ${cell(median(values))} | ${cell(Math.max(...values))} |`);
+};
+
+for (const rate of rates) {
+  const {page, close: leave} = await visit(rate);
+  const spun = await page.evaluate(() => phoneProbe.spin());
+  await leave();
+  const catalogues = [
+    {name: 'the largest catalogue (30926 songs of E)', key: 'q', figures: await phoneFigures(rate, file, 'q')},
+    {name: 'every letter (30926 songs, 3866 a letter, each in its own script)', key: '7',
+      figures: await phoneFigures(rate, everyLetterFile, '7', {switches: true})},
+  ];
+  const songbook = await songbookFigures(rate);
+  console.log('');
+  console.log(`The page on a phone at ${rate}x CPU (Chromium's throttling: a fixed piece of work took ` +
+    `${spun.toFixed(1)} ms), a ${phoneScreen.width}×${phoneScreen.height} screen, headless Chromium, ${runs} runs ` +
+    'after a warm-up, each a first visit');
+  console.log('');
+  console.log(`| at ${rate}x CPU: from … to the frame painted | median ms | slowest ms |`);
+  console.log('|---|---|---|');
+  for (const {name, key, figures} of catalogues) {
+    console.log(`| **${name}** | | |`);
+    phoneRow('choosing the file, to the first rows', figures.rows);
+    phoneRow('the longest task after the first rows, left alone (–: none over 50 ms)', figures.afterRows, taskCell);
+    phoneRow(`a keystroke right after the first rows: \`${key}\`, to the rows that match`, figures.eagerKey);
+    phoneRow('the longest task after the first rows, that keystroke typed', figures.afterRowsTyped, taskCell);
+    phoneRow(`a keystroke once the page is idle: \`${key}\``, figures.settledKey);
+    phoneRow('Backspace that clears the search, to the first rows again', figures.cleared);
+    phoneRow('a click on another letter, to its rows', figures.letter);
+    phoneRow('the longest task after them', figures.afterLetter, taskCell);
+    phoneRow('the page\'s language chosen (日本語, then English), to its words', figures.language);
+    phoneRow('the longest task from the choice until the page is idle', figures.inLanguage, taskCell);
+  }
+  console.log('| **a songbook of 20,000 titles** (E, by title) | | |');
+  phoneRow('a click on Print songbook, to the print dialog', songbook.print);
+  phoneRow('the longest task in between', songbook.inPrint, taskCell);
+}
+await phoneBrowser.close();
+rmSync(folder, {recursive: true, force: true});
