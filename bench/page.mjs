@@ -102,9 +102,15 @@ async function chooseLargest() {
 // the steps left for after the first paint have run too.
 const pageSteps = async () => {
   await new Promise((resolve) => setTimeout(resolve, 300));
-  return page.evaluate(() => Object.fromEntries(performance.getEntriesByType('measure')
-    .filter((measure) => measure.startTime >= window.benchBegan)
-    .map((measure) => [measure.name, measure.duration])));
+  // A step the page does a slice at a time (decoding the rest, the search texts) is measured
+  // once a slice: its time is the sum.
+  return page.evaluate(() => {
+    const steps = {};
+    for (const measure of performance.getEntriesByType('measure')) {
+      if (measure.startTime >= window.benchBegan) steps[measure.name] = (steps[measure.name] ?? 0) + measure.duration;
+    }
+    return steps;
+  });
 };
 const addSteps = (to, measured) => {
   for (const [name, duration] of Object.entries(measured)) (to[name] ??= []).push(duration);
