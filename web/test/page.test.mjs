@@ -11,8 +11,8 @@ import {encodings} from '../src/text/title_encodings.js';
 import {matchingSongs, searchTexts} from '../src/text/title_search.js';
 import {nativeBinary, nativeDemo, webBuild} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, letters, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
-import {axeViolations, chooseFile, dropFile, lettersScripts, openDemo, outsideRequests, pickLetter, problems, rowDrawn, saved,
-  search, shownRows, statusAfter, statusText, takeProblems, takeRequests, testedEngines, text, toolText,
+import {axeViolations, chooseFile, dropFile, lettersScripts, nextFrame, openDemo, outsideRequests, pickLetter, problems,
+  rowDrawn, saved, search, shownRows, statusAfter, statusText, takeProblems, takeRequests, testedEngines, text, toolText,
   useBrowser} from './page_driver.mjs';
 import {csvCells, readWithLibreOffice, sofficeMissing} from './spreadsheet.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
@@ -383,7 +383,8 @@ for (const engine of testedEngines) {
             const search = document.getElementById('search');
             search.value = queried;
             search.dispatchEvent(new Event('input'));
-            resolve(document.getElementById('matches').textContent);
+            // What the search found is drawn in the frame after the keystroke.
+            requestAnimationFrame(() => resolve(document.getElementById('matches').textContent));
           } else if (what === 'scroll') {
             const scroller = document.getElementById('scroller');
             scroller.scrollTop = scroller.scrollHeight;
@@ -440,6 +441,7 @@ for (const engine of testedEngines) {
       ];
       for (const [head, rows, state] of steps) {
         await page.click(`#songs thead button::-p-text(${head})`);
+        await nextFrame(page);
         assert.deepEqual(await shownRows(page), rows, `${head} ${state}`);
         assert.deepEqual(await sortState(), state);
       }
@@ -450,7 +452,9 @@ for (const engine of testedEngines) {
       await chooseFile(page, sortCatalogue, 'sorting.bin');
       assert.deepEqual(await shownRows(page), byTitle);
       await page.click('#songs thead button::-p-text(Title)');
+      await nextFrame(page);
       await page.click('#songs thead button::-p-text(Title)');
+      await nextFrame(page);
       assert.deepEqual(await shownRows(page), sortRows);
     });
 
@@ -762,6 +766,7 @@ for (const engine of testedEngines) {
       await search(page, 'nothing like it');
       assert.deepEqual(await state(), {rows: false, empty: 'No songs match “nothing like it”.', clear: true});
       await page.click('#clear-search');
+      await nextFrame(page);
       assert.deepEqual(await state(), {rows: true, empty: null, clear: false});
       assert.equal(await page.$eval('#search', (search) => search.value), '');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'search');

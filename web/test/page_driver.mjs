@@ -246,8 +246,11 @@ export async function pickLetter(page, letter) {
   const radio = `input[name="language"][value="${letter}"]`;
   const relists = await page.evaluate((selector) => !document.querySelector(selector).checked &&
     !document.getElementById('listing').hidden, radio);
-  if (relists) await statusAfter(page, () => page.click(radio));
-  else await page.click(radio);
+  // Clicked where it is when the click comes: the letters' scripts, found after the paint, may
+  // move the radios between a look at where one is and a mouse's click there.
+  const click = () => page.$eval(radio, (input) => input.click());
+  if (relists) await statusAfter(page, click);
+  else await click();
 }
 
 // Types `query` in the search box, emptied first ('' empties it), and waits until the search
@@ -264,7 +267,11 @@ export async function search(page, query) {
   // A search typed as the rows first show looks among the songs made searchable so far, and
   // its rows are busy until it has looked at every song.
   await page.waitForFunction(() => !document.getElementById('scroller').hasAttribute('aria-busy'));
+  await nextFrame(page);
 }
+
+// Waits for the page's next frame, in which the rows asked for before it are drawn.
+export const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 
 // Clicks the save button `selector` and returns what the page saved: {name, bytes}.
 export async function saved(page, selector) {

@@ -1,9 +1,10 @@
 // searchKey, searchTexts and matchingSongs: a query finds what people type.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {matchingSongs, searchKey, searchTexts} from '../src/text/title_search.js';
+import {joinedKeys, matchingJoined, matchingSongs, searchKey, searchTexts} from '../src/text/title_search.js';
 import {blockRange, codePointsByName, codePointsWith, missingUnicodeData, unicodeCharacters, unicodeDataFile}
   from '../support/unicode_data.mjs';
+import {randomFrom} from '../support/title_corpus.mjs';
 
 // The text of each of Unicode's `files`, or null when one is missing (and the test is skipped).
 function unicodeFiles(t, ...files) {
@@ -188,4 +189,27 @@ test('no blank stays beside Han, kana or Hangul, to the ends of their ranges; ju
     }
   }
   assert.deepEqual(wrong, []);
+});
+
+test('a search of the joined keys finds what a search of each key finds, across the parts they are joined in', () => {
+  const random = randomFrom(29);
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const words = ['love', 'Love Me', 'ラブ', 'らぶ', '', '12', '7', 'Song 7', 'songs', 'a', 'aa', 'Canción', 'cancion 1'];
+  for (let round = 0; round < 60; round += 1) {
+    const count = 1 + Math.floor(random() * 40);
+    const titles = Array.from({length: count}, () => Array.from({length: Math.floor(random() * 3)}, () => pick(words)).join(' '));
+    const numbers = Uint32Array.from({length: count}, () => Math.floor(random() * 900000));
+    const texts = searchTexts(numbers, titles);
+    // Joined in parts of random sizes, as the songs are made searchable a slice at a time.
+    const joined = {titles: [], numbers: []};
+    for (let from = 0; from < count;) {
+      const to = Math.min(count, from + 1 + Math.floor(random() * 7));
+      joined.titles.push(joinedKeys(texts.titles.slice(from, to), from));
+      joined.numbers.push(joinedKeys(texts.numbers.slice(from, to), from));
+      from = to;
+    }
+    for (const query of ['love', 'a', 'aa', '7', '12', '0', 'so', 'ｌｏｖｅ', 'らぶ', 'cancion', ' ', 'x']) {
+      assert.deepEqual(matchingJoined(joined, query), matchingSongs(texts, query), `${JSON.stringify(titles)} ${query}`);
+    }
+  }
 });

@@ -2,7 +2,7 @@
 // order of the column sorted (the file's order until one is). What Search compares with is made
 // a part at a time, in file order, after the first rows are on screen: until it is whole, a
 // search matches among the songs made so far, and says so.
-import {matchingSongs, searchKey, searchTexts} from '../text/title_search.js';
+import {joinedKeys, matchingJoined, matchingSongs, searchKey, searchTexts} from '../text/title_search.js';
 import {songOrder} from '../text/table_sort.js';
 
 export class ShownSongs {
@@ -15,6 +15,9 @@ export class ShownSongs {
     // `searchable`, in file order.
     this.texts = null;
     this.searchable = 0;
+    // The same, joined a part at a time ({titles, numbers}: matchingJoined's), for a search among
+    // every song searchable in file order.
+    this.joined = null;
     this.matches = null; // the songs that `matchedKey` matches, in the sort's order; null: every song
     this.matchedKey = '';
     this.matchedWhole = true; // whether `matches` were found among every song
@@ -27,6 +30,7 @@ export class ShownSongs {
     const count = songs.numbers.length;
     this.texts = {numbers: new Array(count), titles: new Array(count)};
     this.searchable = 0;
+    this.joined = {titles: [], numbers: []};
     this.sorted = songOrder(songs, this.sort.key, this.sort.direction);
     this.matches = null;
     this.search(this.query);
@@ -52,6 +56,8 @@ export class ShownSongs {
       this.texts.numbers[song] = made.numbers[song - from];
       this.texts.titles[song] = made.titles[song - from];
     }
+    this.joined.titles.push(joinedKeys(made.titles, from));
+    this.joined.numbers.push(joinedKeys(made.numbers, from));
     this.searchable = to;
     return true;
   }
@@ -76,8 +82,8 @@ export class ShownSongs {
       // A query that holds the last one matches among the last one's matches only, when those
       // were found among every song.
       const narrower = this.matches !== null && this.matchedWhole && key.includes(this.matchedKey);
-      const within = narrower ? this.matches : this.sorted ?? undefined;
-      this.matches = matchingSongs(this.texts, query, within, this.searchable);
+      const within = narrower ? this.matches : this.sorted;
+      this.matches = within ? matchingSongs(this.texts, query, within, this.searchable) : matchingJoined(this.joined, query);
     }
     this.matchedKey = key;
     this.matchedWhole = this.searchWhole;

@@ -145,3 +145,56 @@ export function matchingSongs(texts, query, within, searchable = texts.titles.le
   }
   return matches;
 }
+
+// A part of a listing's search texts as one string, the keys of songs `from` on one after the
+// other, each ended by a line feed (which no key holds, nor a query): a search scans it with one
+// indexOf where looking in each key would make a call for each. `starts[i]`: where song from + i
+// starts in it.
+export function joinedKeys(keys, from) {
+  const starts = new Uint32Array(keys.length);
+  let at = 0;
+  for (const [song, key] of keys.entries()) {
+    starts[song] = at;
+    at += key.length + 1;
+  }
+  return {from, text: `${keys.join('\n')}\n`, starts};
+}
+
+// The songs, in file order, whose key in the parts `joined` (joinedKeys') holds `wanted`.
+export function songsHolding(joined, wanted) {
+  const songs = [];
+  for (const {from, text, starts} of joined) {
+    let key = 0;
+    for (let at = text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at)) {
+      // The key that holds the match, past the last one found: the keys' starts only grow.
+      while (key + 1 < starts.length && starts[key + 1] <= at) key += 1;
+      songs.push(from + key);
+      // On from the next key: a key is found once.
+      if (key + 1 >= starts.length) break;
+      key += 1;
+      at = starts[key];
+    }
+  }
+  return songs;
+}
+
+// The indexes of the songs whose folded title or number holds the folded `query`, in file order,
+// from the joined parts of the titles' keys and the numbers' (joinedKeys'), which cover the songs
+// searchable: what matchingSongs finds among them all, with a scan of each part.
+export function matchingJoined({titles, numbers}, query) {
+  const wanted = searchKey(query);
+  const byTitle = songsHolding(titles, wanted);
+  // Only a query of digits can be part of a number.
+  if (!/^[0-9]+$/.test(wanted)) return byTitle;
+  const byNumber = songsHolding(numbers, wanted);
+  const songs = [];
+  let a = 0;
+  let b = 0;
+  while (a < byTitle.length || b < byNumber.length) {
+    const next = b >= byNumber.length || (a < byTitle.length && byTitle[a] <= byNumber[b]) ? byTitle[a] : byNumber[b];
+    if (byTitle[a] === next) a += 1;
+    if (byNumber[b] === next) b += 1;
+    songs.push(next);
+  }
+  return songs;
+}

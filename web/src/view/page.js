@@ -49,14 +49,31 @@ export async function startPage(createModule, {measure} = {}) {
     spreadsheet: element('download-xlsx'), print: element('print'), order: element('songbook-order'),
     songbook: element('songbook')}, model, {words, pageTitle: () => pageWords.title});
 
+  // The songs a search or a sort shows, drawn in the next frame with whatever else changes before
+  // it: a keystroke's changes are laid out once, with the frame, not also in the keystroke's task
+  // for the search box. 'songs' from the top; 'more songs' where the table stands, unless the
+  // same frame draws 'songs' too.
+  let songsDrawn = 0;
+  let songsFromTop = false;
+  function drawSongsSoon(more) {
+    songsFromTop ||= !more;
+    if (songsDrawn) return;
+    songsDrawn = requestAnimationFrame(() => {
+      songsDrawn = 0;
+      if (!model.listing) return;
+      songs.drawSongs(model, words(), {more: !songsFromTop});
+      saves.drawCounts(model, words());
+      songsFromTop = false;
+    });
+  }
+
   // Draws what `change` (model/page_model.js) says has changed.
   function draw(change) {
     if (change === 'scripts') {
       letters.draw(model, words());
       songs.drawTitleLang(model);
     } else if (change === 'songs' || change === 'more songs') {
-      songs.drawSongs(model, words(), {more: change === 'more songs'});
-      saves.drawCounts(model, words());
+      drawSongsSoon(change === 'more songs');
     } else if (change === 'catalogue') {
       document.body.classList.remove('first-screen');
       drawCatalogue();

@@ -4,7 +4,7 @@ import {drawMarked} from './marked_text.js';
 
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
 // before the next frame draws the new ones.
-const overscan = 8;
+const overscan = 4;
 // The height of a row until the first row drawn is measured: the rows' 1.75rem in page.css, at
 // the default 16px font size.
 const assumedRowHeight = 28;
@@ -40,13 +40,22 @@ export class SongTable {
         onSort(button.dataset.key, next);
       });
     }
-    let renderQueued = false;
+    // Where the rows stand and how much of them shows, kept as they change, so that drawing the
+    // rows after a keystroke reads no layout the keystroke's own changes have not finished.
+    this.view = {scrollTop: 0, height: 0, head: 0};
+    this.frame = 0; // the frame that draws the rows, once asked for
     scroller.addEventListener('scroll', () => {
-      if (renderQueued) return;
-      renderQueued = true;
-      requestAnimationFrame(() => { renderQueued = false; this.render(); });
+      this.view.scrollTop = scroller.scrollTop;
+      this.renderSoon();
     });
-    addEventListener('resize', () => this.render());
+    new ResizeObserver(() => {
+      this.measureView();
+      this.render();
+    }).observe(scroller);
+    addEventListener('resize', () => {
+      this.measureView();
+      this.render();
+    });
     // A row that gets the focus, however it does, is the one the keys act on.
     this.body.addEventListener('focusin', (event) => {
       const row = event.target.closest('tr.song');
@@ -81,6 +90,21 @@ export class SongTable {
     });
   }
 
+  // Draws the rows in the next frame: the rows a scroll brings into view.
+  renderSoon() {
+    if (this.frame) return;
+    this.frame = requestAnimationFrame(() => {
+      this.frame = 0;
+      this.render();
+    });
+  }
+
+  // Measures the scroller and the column heads, where the page's layout is up to date.
+  measureView() {
+    this.view = {scrollTop: this.scroller.scrollTop, height: this.scroller.clientHeight,
+      head: this.table.tHead.offsetHeight};
+  }
+
   toggleWhole(song) {
     this.wholeSong = this.wholeSong === song ? -1 : song;
     this.render();
@@ -97,6 +121,7 @@ export class SongTable {
     const scroller = this.scroller;
     if (top - head < scroller.scrollTop) scroller.scrollTop = top - head;
     else if (top + height > scroller.scrollTop + scroller.clientHeight) scroller.scrollTop = top + height - scroller.clientHeight;
+    this.view.scrollTop = scroller.scrollTop;
     this.render();
     this.focusRow();
   }
@@ -143,7 +168,9 @@ export class SongTable {
     this.order = order;
     this.table.setAttribute('aria-rowcount', String(this.rowCount() + 1));
     this.drawn = null; // other songs in view, or in other places
-    this.scroller.scrollTop = 0;
+    // From the top; a scroller already there is not asked, which would lay the page out now.
+    if (this.view.scrollTop !== 0) this.scroller.scrollTop = 0;
+    this.view.scrollTop = 0;
     this.render();
   }
 
@@ -203,9 +230,11 @@ export class SongTable {
     if (!this.songs) return;
     const total = this.rowCount();
     const height = this.rowHeight || assumedRowHeight;
-    const top = Math.max(0, this.scroller.scrollTop - this.table.tHead.offsetHeight);
+    // A scroller that was hidden, or not yet laid out, is measured now.
+    if (this.view.height === 0) this.measureView();
+    const top = Math.max(0, this.view.scrollTop - this.view.head);
     const first = Math.max(0, Math.floor(top / height) - overscan);
-    const last = Math.min(total, Math.ceil((top + this.scroller.clientHeight) / height) + overscan);
+    const last = Math.min(total, Math.ceil((top + this.view.height) / height) + overscan);
     // The same rows as those on screen are left as they are: a click that spans a scroll
     // of a pixel still lands on one row.
     const drawn = `${first} ${last} ${height} ${this.wholeSong}`;
