@@ -11,7 +11,10 @@ song titles are short, with the keyboard accelerators (_Mở, &Open) and the pla
 part only (a text that both hold is kept in the tuning part):
 
   tuning    the command-line programs' messages: the frequencies and constants of the scoring
-            are counted and chosen on these alone;
+            are counted and chosen on these alone. Besides the titles, the words of all their
+            Vietnamese messages, long ones too, are counted (vi.tuningWords: each word that holds
+            a letter that is not ASCII, small, and how often it is written), and their
+            characters (vi.tuningCharacters);
   held-out  the desktop libraries' labels and names (GTK, GLib, keyboard layouts, file types,
             GStreamer...), which nothing is tuned on: the accuracy measured on them is that of
             text the scoring has never seen.
@@ -127,6 +130,26 @@ def texts(package, languages, writable):
     return found
 
 
+def word_counts(packages):
+    """The words of every Vietnamese message of `packages` that hold a letter that is not
+    ASCII, small, counted; and every character that is not ASCII, small, counted."""
+    words = {}
+    characters = {}
+    for package in packages:
+        for path in catalogues(package, 'vi'):
+            for english, translated in messages(path).items():
+                if translated == english:
+                    continue
+                small = PLACEHOLDER.sub(' ', translated).lower()
+                for word in re.findall(r'[^\W\d_]+', small):
+                    if re.search(r'[^\x00-\x7f]', word):
+                        words[word] = words.get(word, 0) + 1
+                for character in small:
+                    if character > '\x7f' and not character.isspace():
+                        characters[character] = characters.get(character, 0) + 1
+    return dict(sorted(words.items())), dict(sorted(characters.items()))
+
+
 def cp1252(text):
     try:
         text.encode('cp1252')
@@ -154,6 +177,7 @@ def main():
             parts[part] = found
         parts['heldOut'] -= parts['tuning']
         corpus[name] = {part: picked(found, MOST[name][part]) for part, found in parts.items()}
+    corpus['vi']['tuningWords'], corpus['vi']['tuningCharacters'] = word_counts(TUNING)
     for package in TUNING + HELD_OUT:
         corpus['sources'][package] = {
             'version': package_version(package),
