@@ -39,11 +39,11 @@ const mixedCase = 8;
 const inCountedSyllable = 2;
 const inCommonSyllable = 4;
 const commonBits = 12;
-const inUncountedSyllable = -1;
+const inUncountedSyllable = 0;
 // A word that is syllables run together ("ChưaBiết", "TẬPTIN"), with capitals that tell
 // them apart, or without ("tậptin", but also "paramốtre").
 const runTogetherMarked = 2;
-const runTogether = 4;
+const runTogether = 8;
 // A sign between two letters ("X­a", "Di©m").
 const signInWord = 8;
 // The longest Vietnamese syllable ("nghiêng").
@@ -159,10 +159,9 @@ function syllableAt(from, to) {
 // ("ChưaBiết", "TẬPTIN"): each but the first with an onset, and the capitals telling them
 // apart, all of them or each syllable's first, or none. Small ones alone might be any
 // language's word cut so ("paramốtre"), and cost more.
-function runTogetherParses(length) {
-  let capitals = 0;
-  for (let at = 0; at < length; at += 1) capitals += wordCapital[at];
-  const eachFirst = capitals > 0 && capitals < length;
+function runTogetherParses(length, capitals) {
+  // "Chưabiết" is capitalised as a title is, "ChưaBiết" each syllable.
+  const eachFirst = capitals > 1 && capitals < length;
   parsed.fill(0, 0, length + 1);
   parsed[0] = 1;
   for (let from = 0; from < length; from += 1) {
@@ -182,11 +181,12 @@ function runTogetherParses(length) {
 function wordCost(length, nonAscii, foreign, characters) {
   let kind = 0;
   if (!foreign && length <= longestSyllable) kind = syllableAt(0, length);
-  if (!foreign && kind === 0 && length > 1 && runTogetherParses(length)) {
-    return quarters(wordCapital[0] ? runTogetherMarked : runTogether);
+  let capitals = 0;
+  for (let at = 0; at < Math.min(length, longestWord); at += 1) capitals += wordCapital[at];
+  if (!foreign && kind === 0 && length > 1 && runTogetherParses(length, capitals)) {
+    return quarters(capitals > 1 ? runTogetherMarked : runTogether);
   }
   if (kind === 0) {
-    const capitals = wordCapital.subarray(0, Math.min(length, longestWord)).reduce((sum, capital) => sum + capital, 0);
     const mixed = capitals > 0 && capitals < length && !(capitals === 1 && wordCapital[0]);
     return quarters(noSyllable + noSyllableLetter * nonAscii + (mixed ? mixedCase : 0));
   }
