@@ -102,7 +102,8 @@ export function measureVietnamese(rows, english, {shapes = vietnameseShapes, lab
         if (readsRight(letter, label)) {
           cell.right += 1;
         } else if (cell.wrong.length < examples) {
-          cell.wrong.push(`${letter.titles.join(' | ')} -> ${label}: ${letter.bytes.map((bytes) => readingOf(bytes, label)).join(' | ')}`);
+          const read = letter.bytes.map((bytes) => readingOf(bytes, label));
+          cell.wrong.push(`${letter.titles.join(' | ')} -> ${label}: ${read.join(' | ')}`);
         }
       }
       cells.push(cell);

@@ -7,10 +7,9 @@
 // Windows-1252 reads as in the browsers.
 //
 //   node test/measure_vietnamese.mjs [tuning|heldOut|names|east] [examples]
-import {realTitles} from './real_titles.mjs';
-import {legacyLabels} from '../support/vietnamese_corpus.mjs';
 import {measureVietnamese, vietnameseTable} from '../support/vietnamese_accuracy.mjs';
-import {vietnameseTitles} from '../support/vietnamese_corpus.mjs';
+import {legacyLabels, vietnameseTitles} from '../support/vietnamese_corpus.mjs';
+import {realTitles} from './real_titles.mjs';
 
 const corpus = vietnameseTitles();
 const real = realTitles();
@@ -18,13 +17,12 @@ const [only, examples] = process.argv.slice(2);
 
 const vietnameseRows = (texts, where) => ['windows-1258', 'tcvn', 'viscii', 'vni'].map((encoding) =>
   ({name: `Vietnamese, ${encoding} (${where})`, group: 'vi', encoding, texts}));
+const latinRow = (texts, where) =>
+  ({name: `Spanish, French, Portuguese, windows-1252 (${where})`, group: 'latin', encoding: 'windows-1252', texts});
 const sets = {
-  tuning: [...vietnameseRows(corpus.vi.tuning, 'tuning'),
-    {name: 'Spanish, French, Portuguese, windows-1252 (tuning)', group: 'latin', encoding: 'windows-1252', texts: corpus.latin.tuning}],
-  heldOut: [...vietnameseRows(corpus.vi.heldOut, 'held out'),
-    {name: 'Spanish, French, Portuguese, windows-1252 (held out)', group: 'latin', encoding: 'windows-1252', texts: corpus.latin.heldOut}],
-  names: [...vietnameseRows(real.vi, 'names'),
-    {name: 'Spanish, French, Portuguese, windows-1252 (names)', group: 'latin', encoding: 'windows-1252', texts: real.latin}],
+  tuning: [...vietnameseRows(corpus.vi.tuning, 'tuning'), latinRow(corpus.latin.tuning, 'tuning')],
+  heldOut: [...vietnameseRows(corpus.vi.heldOut, 'held out'), latinRow(corpus.latin.heldOut, 'held out')],
+  names: [...vietnameseRows(real.vi, 'names'), latinRow(real.latin, 'names')],
   east: [['Simplified Chinese', 'zh-Hans', 'gb18030'], ['Traditional Chinese', 'zh-Hant', 'big5'],
     ['Japanese', 'ja', 'shift_jis'], ['Japanese', 'ja', 'euc-jp'], ['Korean', 'ko', 'euc-kr'],
     ['half-width katakana', 'ja-halfwidth', 'shift_jis']].map(([name, group, encoding]) =>
@@ -43,7 +41,8 @@ for (const [name, rows] of Object.entries(sets)) {
     console.log(vietnameseTable(measureVietnamese(rows, real.en, {labels: legacyLabels})));
   }
   for (const cell of cells) {
-    if (cell.wrong.length) console.log(`\n${cell.row}, ${cell.shape}: read as ${JSON.stringify(cell.chosen)}\n  ${cell.wrong.join('\n  ')}`);
+    if (cell.wrong.length === 0) continue;
+    console.log(`\n${cell.row}, ${cell.shape}: read as ${JSON.stringify(cell.chosen)}\n  ${cell.wrong.join('\n  ')}`);
   }
   console.log(`(${((performance.now() - started) / 1000).toFixed(1)} s)`);
 }

@@ -112,7 +112,8 @@ test('VNI reads known words', () => {
   for (const [bytes, text] of words) assert.equal(decode('vni', latin1(bytes)), text.normalize('NFC'));
 });
 
-test('every letter of VNI\'s table reads back, alone and inside a word; its capitals are its small letters\' bytes in capitals', () => {
+// Its capitals are written as the Latin-1 capitals of its small letters' bytes.
+test('every letter of VNI\'s table reads back, alone and inside a word', () => {
   const table = new Map(vniLetters.split(' ').map(([letter, ...bytes]) => [letter, bytes.join('')]));
   assert.deepEqual([...table.keys()], vietnameseLetters);
   for (const [letter, bytes] of table) {
@@ -138,7 +139,9 @@ test('every reading is in NFC, whatever the bytes', () => {
   const random = () => (state = (Math.imul(state, 1103515245) + 12345) >>> 0) >>> 24;
   for (const {label} of vietnameseEncodings) {
     for (let run = 0; run < 200; run += 1) {
-      const bytes = Uint8Array.from({length: 1 + (run % 40)}, () => (run % 2 ? random() : 0x61 + (random() % 8)) | (random() & 0x80));
+      // Random bytes, or letters a to h, some with the high bit set.
+      const byte = () => (run % 2 ? random() : 0x61 + (random() % 8)) | (random() & 0x80);
+      const bytes = Uint8Array.from({length: 1 + (run % 40)}, byte);
       const text = decode(label, bytes);
       assert.equal(text, text.normalize('NFC'), `${label}: ${[...bytes].map((byte) => byte.toString(16)).join(' ')}`);
     }

@@ -5,7 +5,8 @@
 // "Diễm"), two tones in a syllable, or marks on consonants; each costs it.
 import {characterBits, syllableBits} from '../data/vietnamese_frequencies.js';
 import {bitsPerHighByte} from '../reading_score.js';
-import {acute, dotBelow, hashOf, isCapital, isVowel, onsetLength, smallOf, toneless, toneOf} from './vietnamese_syllables.js';
+import {acute, dotBelow, hashOf, hashTable, isCapital, isVowel, onsetLength, smallOf, toneless, toneOf}
+  from './vietnamese_syllables.js';
 
 // What a byte costs as noise, and what an ASCII character costs in any script, as readingScore
 // counts them.
@@ -91,10 +92,10 @@ const rhymeGrammar = {
   uyê: 'n t', uơ: ' ',
 };
 const units = (text) => Uint16Array.from(text, (character) => character.charCodeAt(0));
-const rhymeHashes = new Set(Object.entries(rhymeGrammar).flatMap(([vowels, finals]) =>
+const isRhyme = hashTable(Object.entries(rhymeGrammar).flatMap(([vowels, finals]) =>
   finals.split(' ').map((final) => {
     const rhyme = units(vowels + final);
-    return hashOf(rhyme, 0, rhyme.length);
+    return [hashOf(rhyme, 0, rhyme.length), 1];
   })));
 
 const isAsciiLetter = (code) => code < 0x80 && (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
@@ -115,16 +116,13 @@ const parsed = new Uint8Array(longestWord + 1);
 let counted = null;
 
 // The syllables the counts hold, small, with their tones, by their hash: 3 for the commoner
-// ones, 2 for the others.
+// ones, 2 for the others, 0 for any other.
 function countedSyllables() {
   if (!counted) {
-    counted = new Map();
-    for (const [bits, syllables] of Object.entries(syllableBits)) {
-      for (const syllable of syllables.split(' ')) {
-        const units = Uint16Array.from(syllable, (character) => character.charCodeAt(0));
-        counted.set(hashOf(units, 0, units.length), Number(bits) <= commonBits ? 3 : 2);
-      }
-    }
+    counted = hashTable(Object.entries(syllableBits).flatMap(([bits, syllables]) => syllables.split(' ').map((syllable) => {
+      const units = Uint16Array.from(syllable, (character) => character.charCodeAt(0));
+      return [hashOf(units, 0, units.length), Number(bits) <= commonBits ? 3 : 2];
+    })));
   }
   return counted;
 }
@@ -146,13 +144,12 @@ function syllableAt(from, to) {
   }
   if (tones > 1) return 0;
   if (capitals > 0 && capitals < to - from && !(capitals === 1 && wordCapital[from])) return 0;
-  const units = word.subarray(from, to);
-  const onset = onsetLength(units, to - from);
-  if (onset === to - from || !rhymeHashes.has(hashOf(units, onset, to - from))) return 0;
+  const onset = onsetLength(word, from, to);
+  if (onset === to - from || isRhyme(hashOf(word, from + onset, to)) === 0) return 0;
   const last = word[to - 1];
   const stopped = last === 0x63 || last === 0x70 || last === 0x74 || (last === 0x68 && word[to - 2] === 0x63);
   if (stopped && tone !== acute && tone !== dotBelow) return 0;
-  return countedSyllables().get(hashOf(wordSmall, from, to)) ?? 1;
+  return countedSyllables()(hashOf(wordSmall, from, to)) || 1;
 }
 
 // Whether a word of `length` letters (in the buffers above) is syllables run together

@@ -11,7 +11,9 @@ export const dotBelow = 5;
 
 // The letters of Vietnamese without their tones, small.
 const letters = 'abcdđefghijklmnopqrstuvwxyăâêôơư';
-const vowels = new Set([...'aăâeêioôơuưy'].map((letter) => letter.charCodeAt(0)));
+const vowelMarks = new Uint8Array(0x200);
+for (const vowel of 'aăâeêioôơuưy') vowelMarks[vowel.charCodeAt(0)] = 1;
+export const isVowel = (code) => code < 0x200 && vowelMarks[code] === 1;
 
 // For each BMP code unit that is a Vietnamese letter, in either case and with any tone: its
 // small letter without the tone (toneless), and the tone (0 for none); toneless is 0 for
@@ -23,7 +25,7 @@ export const isCapital = new Uint8Array(0x2000);
 export const smallOf = new Uint16Array(0x2000);
 for (const letter of letters) {
   for (const [tone, mark] of ['', ...toneMarks].entries()) {
-    if (tone > 0 && !vowels.has(letter.charCodeAt(0))) continue;
+    if (tone > 0 && !isVowel(letter.charCodeAt(0))) continue;
     const small = (letter + mark).normalize('NFC');
     if (small.length !== 1) continue;
     for (const form of [small, small.toUpperCase()]) {
@@ -35,25 +37,32 @@ for (const letter of letters) {
   }
 }
 
-export const isVowel = (code) => vowels.has(code);
 
-// The onsets, longest first where one begins another. After "gi" and "qu" comes the rest of
-// the rhyme ("giờ" is gi-ơ, "quyển" qu-yên), but a "gi" before no vowel is g-i ("gì").
-const onsets = ['ngh', 'ng', 'nh', 'ch', 'gh', 'gi', 'kh', 'ph', 'qu', 'th', 'tr', 'b', 'c', 'd', 'đ', 'g', 'h', 'k', 'l',
-  'm', 'n', 'p', 'r', 's', 't', 'v', 'x'].map((onset) => [...onset].map((letter) => letter.charCodeAt(0)));
-
-// How many of the first `length` code units of `units` (small toneless letters) are the
-// syllable's onset.
-export function onsetLength(units, length) {
-  for (const onset of onsets) {
-    if (onset.length > length) continue;
-    let at = 0;
-    while (at < onset.length && units[at] === onset[at]) at += 1;
-    if (at < onset.length) continue;
-    if (onset.length === 2 && onset[0] === 0x67 && onset[1] === 0x69 && !(length > 2 && isVowel(units[2]))) continue;
-    return onset.length;
+// How many of the code units of `units` (small toneless letters) from `from` to `to` are the
+// syllable's onset: b, c, ch, d, đ, g, gh, gi, h, k, kh, l, m, n, ng, ngh, nh, p, ph, qu, r, s,
+// t, th, tr, v, x, or none. After "gi" and "qu" comes the rest of the rhyme ("giờ" is gi-ơ,
+// "quyển" qu-yên), but a "gi" before no vowel is g-i ("gì").
+export function onsetLength(units, from, to) {
+  const first = units[from];
+  const second = to - from > 1 ? units[from + 1] : 0;
+  switch (first) {
+    case 0x6e: // n
+      if (second === 0x67) return to - from > 2 && units[from + 2] === 0x68 ? 3 : 2;
+      return second === 0x68 ? 2 : 1;
+    case 0x63: case 0x6b: case 0x70: // c, k, p
+      return second === 0x68 ? 2 : 1;
+    case 0x67: // g
+      if (second === 0x68) return 2;
+      return second === 0x69 && to - from > 2 && isVowel(units[from + 2]) ? 2 : 1;
+    case 0x74: // t
+      return second === 0x68 || second === 0x72 ? 2 : 1;
+    case 0x71: // q
+      return second === 0x75 ? 2 : 0;
+    case 0x62: case 0x64: case 0x111: case 0x68: case 0x6c: case 0x6d: case 0x72: case 0x73: case 0x76: case 0x78:
+      return 1;
+    default:
+      return 0;
   }
-  return 0;
 }
 
 // A number for a run of code units (FNV-1a), for finding rhymes without making strings.
@@ -61,6 +70,26 @@ export function hashOf(units, from, to) {
   let hash = 0x811c9dc5;
   for (let at = from; at < to; at += 1) hash = Math.imul(hash ^ units[at], 0x01000193);
   return hash >>> 0;
+}
+
+// A table from such numbers to small numbers (1 to 255; 0 for a number it does not hold),
+// looked up without a Map's boxing of numbers past 2^30.
+export function hashTable(entries) {
+  let size = 16;
+  while (size < 2 * entries.length) size *= 2;
+  const keys = new Uint32Array(size);
+  const values = new Uint8Array(size);
+  const mask = size - 1;
+  for (const [hash, value] of entries) {
+    let at = hash & mask;
+    while (values[at] !== 0 && keys[at] !== hash) at = (at + 1) & mask;
+    keys[at] = hash;
+    values[at] = value;
+  }
+  return (hash) => {
+    for (let at = hash & mask; values[at] !== 0; at = (at + 1) & mask) if (keys[at] === hash) return values[at];
+    return 0;
+  };
 }
 
 // The toneless small rhyme of a syllable written as a string, and its tone: for the
@@ -74,6 +103,6 @@ export function syllableParts(syllable) {
     if (units[at] === 0) return null;
     tone ||= toneOf[code];
   }
-  const onset = onsetLength(units, units.length);
+  const onset = onsetLength(units, 0, units.length);
   return {onset: syllable.slice(0, onset).toLowerCase(), rhyme: String.fromCharCode(...units.subarray(onset)), tone};
 }
