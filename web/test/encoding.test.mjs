@@ -4,9 +4,12 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/text/title_encodings.js';
 import {readingScore, scoreBounds} from '../src/text/reading_score.js';
+import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
-import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from '../support/accuracy.mjs';
+import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, pageLabels, writableTitles}
+  from '../support/accuracy.mjs';
 import {realTitles} from '../support/real_titles.mjs';
+import {vietnameseTitles} from '../support/vietnamese_corpus.mjs';
 
 // A letter's titles read as the page reads them with 'auto': in the encoding detected.
 function readAuto(catalogue, songs) {
@@ -15,10 +18,14 @@ function readAuto(catalogue, songs) {
 }
 
 const labels = encodings.map(({label}) => label);
+// The page's own decoders: TextDecoder's, and its own for the Vietnamese encodings it has no
+// decoder of.
+const ownLabels = ['tcvn', 'viscii', 'vni'];
 
-test('the encodings offered are those the decoder knows, by the names it gives them', () => {
+test('the encodings offered are those a decoder knows, by the names it gives them', () => {
   for (const {label, name} of encodings) {
-    assert.equal(new TextDecoder(label).encoding, label);
+    assert.equal(decoderFor(label).encoding, label);
+    if (!ownLabels.includes(label)) assert.equal(new TextDecoder(label).encoding, label);
     assert.ok(name.length > 0);
   }
   assert.equal(new Set(labels).size, labels.length);
@@ -27,7 +34,7 @@ test('the encodings offered are those the decoder knows, by the names it gives t
 // Whether `encoding` reads every title of `letter` as it was written (an encoding that reads
 // the same text, as any does for ASCII, is as right as the one that wrote it).
 const readsRight = (letter, encoding) =>
-  letter.bytes.every((bytes, song) => new TextDecoder(encoding).decode(bytes) === letter.titles[song]);
+  letter.bytes.every((bytes, song) => decoderFor(encoding).decode(bytes) === letter.titles[song].normalize('NFC'));
 
 // The accuracy table: per language and encoding, letters of 10 titles and of 1500 titles; a
 // cell is '·' when the encoding cannot write the language's titles. Every cell of an encoding
@@ -102,7 +109,7 @@ test('decoded titles keep every byte and show what would hide', () => {
   assert.deepEqual(readAuto(catalogue, none), {encoding: 'utf-8', titles: []});
 });
 
-test('a letter read by its titles past the bounded sample keeps its undecodable bytes visible', () => {
+test('a letter read by its titles past the bounded sample keeps its undecodable bytes visible when read as chosen', () => {
   // Thousands of Shift_JIS titles; one EUC-KR title among them does not change the reading.
   const bytes = Array.from({length: 3000}, (_, song) => encode(['夜空ノムコウ', 'さくら', '千本桜'][song % 3], 'shift_jis'));
   bytes[1500] = encode('사랑해', 'euc-kr');
@@ -163,14 +170,18 @@ test('a reading that might be another names the runner-up, and a long letter non
   assert.ok(judged.runnerUp && judged.runnerUp !== 'gb18030');
   assert.notEqual(new TextDecoder(judged.runnerUp).decode(encode('晴天', 'gb18030')), '晴天');
   assert.deepEqual(Object.keys(judged.scores).sort(), labels.slice(1).sort());
+  assert.deepEqual(judged.scripts, ['chinese']);
   for (const [label, score] of Object.entries(judged.scores)) {
     assert.ok(label === 'gb18030' || score <= judged.scores.gb18030, label);
   }
   const many = lay(makeLetter(languages[0], 'gb18030', 30, randomFrom(7)).bytes);
-  assert.deepEqual({...judgeEncoding(many.catalogue, many.songs), scores: null}, {encoding: 'gb18030', runnerUp: null, scores: null});
-  // Titles that UTF-8 reads, and ASCII ones, leave nothing to weigh.
+  assert.deepEqual({...judgeEncoding(many.catalogue, many.songs), scores: null},
+    {encoding: 'gb18030', runnerUp: null, scores: null, scripts: ['chinese']});
+  // Titles that UTF-8 reads, and ASCII ones, leave nothing to weigh; they tell what a title
+  // that UTF-8 cannot read is likely written in.
   const utf8 = lay([encode('晴天', 'utf-8'), encode('Moon River', 'utf-8')]);
-  assert.deepEqual(judgeEncoding(utf8.catalogue, utf8.songs), {encoding: 'utf-8', runnerUp: null, scores: {}});
+  assert.deepEqual(judgeEncoding(utf8.catalogue, utf8.songs),
+    {encoding: 'utf-8', runnerUp: null, scores: {}, scripts: ['chinese', 'japanese']});
   // The issue's own example, one Big5 title among 1500 ASCII ones: short enough that the right
   // reading is at least the close runner-up, one click away in the page.
   const bytes = Array.from({length: 1500}, (_, song) => encode(`Track ${song}`, 'utf-8'));
@@ -192,7 +203,7 @@ test('every reading scores within the bounds, whatever the bytes', () => {
   }
   for (const bytes of samples) {
     const high = bytes.filter((byte) => byte >= 0x80).length;
-    for (const label of labels.slice(1)) {
+    for (const label of labels.slice(1, 7)) {
       const score = readingScore(new TextDecoder(label).decode(bytes), label, high, bytes.length);
       assert.ok(score >= lowest && score <= highest, `${label} ${score} for ${[...bytes].map((byte) => byte.toString(16))}`);
     }
@@ -206,12 +217,12 @@ test('every reading scores within the bounds, whatever the bytes', () => {
     readingScore(new TextDecoder('windows-1252').decode(pardon), 'windows-1252', 1, pardon.length));
 });
 
-// Real text (real_titles.json) in each encoding it is written in, under node's decoders: the
-// browsers' run is encoding_accuracy.test.mjs. Windows-1252 is left to the browsers, since
-// node decodes its bytes 0x80 to 0x9F as C1 controls.
+// Real text (real_titles.json and vietnamese_titles.json) in each encoding it is written in,
+// under node's decoders: the browsers' run is encoding_accuracy.test.mjs. Windows-1252 is left
+// to the browsers, since node decodes its bytes 0x80 to 0x9F as C1 controls.
 test('real text is read right under node', () => {
   const rows = accuracyRows.filter((row) => row.encoding !== 'windows-1252');
-  const cells = measureAccuracy(writableTitles(realTitles()), detectEncoding, rows);
+  const cells = measureAccuracy(writableTitles({names: realTitles(), messages: vietnameseTitles()}), pageLabels, {rows});
   console.log(accuracyTable(cells));
   assert.deepEqual(accuracyShortfalls(cells), []);
 });

@@ -6,14 +6,15 @@ import {spawnSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import {test} from 'node:test';
 
+import {decodeTitles, detectEncoding} from '../src/text/title_encodings.js';
+import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {vietnameseScore, vietnameseScoreBounds} from '../src/text/vietnamese_reading.js';
-import {encode, languages, randomFrom} from '../support/title_corpus.mjs';
-import {measureVietnamese, percent, vietnameseShapes} from '../support/vietnamese_accuracy.mjs';
-import {encodeVietnamese, judgeReadings, readingOf, vietnameseLabels, vietnameseTitles}
-  from '../support/vietnamese_corpus.mjs';
+import {encode, encodeVietnamese, languages, lay, randomFrom} from '../support/title_corpus.mjs';
 import {vietnameseLetters} from '../tools/make_vietnamese_tables.mjs';
 import {vietnameseFrequenciesModule} from '../tools/make_vietnamese_frequencies.mjs';
-import {realTitles} from '../support/real_titles.mjs';
+
+const vietnameseLabels = ['windows-1258', 'tcvn', 'viscii', 'vni'];
+const readingOf = (bytes, label) => decoderFor(label).decode(bytes);
 
 test('the frequency table is what its generator counts in the tuning text', () => {
   const corpus = readFileSync(new URL('../support/vietnamese_titles.json', import.meta.url), 'utf8');
@@ -69,17 +70,22 @@ test('a reading is judged by the syllables Vietnamese writes', () => {
   for (const [kept, broken, rule] of cases) assert.ok(score(kept) > score(broken), `${kept} / ${broken}: ${rule}`);
 });
 
-const joined = (bytes) => Uint8Array.from(bytes.flatMap((title) => [...title, 0x0a]));
 const vietnamese = languages.find(({name}) => name === 'Vietnamese').titles;
 const spanish = languages.find(({name}) => name === 'Spanish').titles;
+
+// A letter of `titles` (bytes) read as the page reads it with 'auto'.
+function readAuto(titles) {
+  const {catalogue, songs} = lay(titles);
+  const encoding = detectEncoding(catalogue, songs);
+  return {encoding, titles: decodeTitles(catalogue, songs, encoding)};
+}
 
 test('made-up Vietnamese song titles, three to a letter, are read in the encoding they were written in', () => {
   for (const label of vietnameseLabels) {
     for (let first = 0; first < vietnamese.length; first += 1) {
       const titles = [0, 1, 2].map((at) => vietnamese[(first + at) % vietnamese.length]);
-      const bytes = titles.map((title) => encodeVietnamese(title, label));
-      const judged = judgeReadings(joined(bytes)).label;
-      assert.deepEqual(bytes.map((title) => readingOf(title, judged)), titles, `${label} read as ${judged}`);
+      const read = readAuto(titles.map((title) => encodeVietnamese(title, label)));
+      assert.deepEqual(read.titles, titles, `${label} read as ${read.encoding}`);
     }
   }
 });
@@ -88,23 +94,7 @@ test('Spanish song titles in Windows-1252 are read in none of the Vietnamese enc
   for (const title of spanish) {
     const bytes = encode(title, 'windows-1252');
     if (!bytes.some((byte) => byte > 0x7f)) continue;
-    const judged = judgeReadings(joined([bytes])).label;
-    assert.ok(!vietnameseLabels.includes(judged) || readingOf(bytes, judged) === title, `${title} read as ${judged}`);
+    const read = readAuto([bytes]);
+    assert.ok(!vietnameseLabels.includes(read.encoding) || read.titles[0] === title, `${title} read as ${read.encoding}`);
   }
-});
-
-// The held-out part of the corpus (the desktop libraries' labels, which nothing is counted or
-// chosen on). A letter of one title can hold too little to tell VISCII from Windows-1258 or
-// TCVN ("Mở rộng" in VISCII is "Mã ràng" in TCVN, both Vietnamese), or from a Big5 reading
-// that takes the letter after it ("Chuẩn" as "Chu好"): about one VISCII title in 40 alone.
-test('held-out Vietnamese text is read right in each encoding, and Windows-1252 text stays Windows-1252', () => {
-  const corpus = vietnameseTitles();
-  const rows = [...vietnameseLabels.map((encoding) => ({name: encoding, group: 'vi', encoding, texts: corpus.vi.heldOut})),
-    {name: 'windows-1252', group: 'latin', encoding: 'windows-1252', texts: corpus.latin.heldOut}];
-  const least = {'1 title': 97, '3 titles': 99.5, '1500 ASCII + 1': 97};
-  const cells = measureVietnamese(rows, realTitles().en, {examples: 3});
-  const short = cells.filter((cell) => percent(cell) < least[cell.shape])
-    .map((cell) => `${cell.row}, ${cell.shape}: ${percent(cell).toFixed(1)} %: ${cell.wrong.join('; ')}`);
-  assert.deepEqual(short, []);
-  assert.equal(cells.length, rows.length * vietnameseShapes.length);
 });

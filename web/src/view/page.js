@@ -57,6 +57,8 @@ export async function startPage(createModule, {measure} = {}) {
     } else if (change === 'songs' || change === 'more songs') {
       songs.drawSongs(model, words(), {more: change === 'more songs'});
       saves.drawCounts(model, words());
+    } else if (change === 'readings') {
+      encoding.draw(model, words());
     } else if (change === 'catalogue') {
       document.body.classList.remove('first-screen');
       drawCatalogue();
