@@ -119,8 +119,10 @@ function japaneseTable() {
   set(costs, '\u3000、。「」『』・ー（）', 8);
   setCosts(costs, japaneseBits);
   // Half-width katakana are a title's whole script where they are used: costs among katakana.
+  // Of their signs, titles write the middle dot between words; a full stop, a comma or a
+  // corner bracket seldom.
   range(costs, 0xff61, 0xff9f, 12);
-  set(costs, '｡｢｣､･', 8);
+  set(costs, '･', 8);
   setCosts(costs, halfWidthBits);
   return costs;
 }
@@ -193,7 +195,8 @@ const isLatinLetter = (code) => (code >= 0xc0 && code <= 0x24f && code !== 0xd7 
 // Kana that only follow certain others in Japanese: the long vowel mark and small tsu follow
 // a kana, small ya, yu and yo a kana of the i row, a small vowel the katakana that loanwords
 // write it after (ファ, ティ, トゥ, シェ, フォ), the half-width sound marks a kana that takes
-// them; no word starts with n. Bytes of other scripts read as kana break these.
+// them; no word starts with n; small tsu doubles the consonant of the kana after it, so a kana
+// of a consonant follows it. Bytes of other scripts read as kana break these.
 const codeSet = (characters) => new Set([...characters].map((character) => character.charCodeAt(0)));
 // The half-width form of each full-width katakana that has one.
 const halfWidth = new Map(Array.from({length: 0xff9e - 0xff66}, (_, at) =>
@@ -211,12 +214,17 @@ const smallVowelAfter = new Map(Object.entries({ァ: 'フヴツ', ィ: 'テデ�
 const voiced = codeSet('ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ');
 const semiVoiced = codeSet('ﾊﾋﾌﾍﾎ');
 const syllabicN = codeSet('んンﾝ');
+const smallTsu = codeSet('っッｯ');
+// What small tsu stands before: a kana that starts with a consonant, not a vowel, n, a small
+// kana, the long vowel mark or a sound mark.
+const noConsonant = codeSet(bothWidths('あいうえおアイウエオんンーぁぃぅぇぉゃゅょっァィゥェォャュョッ') + 'ｰﾞﾟ');
 const isKana = (code) => (code >= 0x3041 && code <= 0x30fc) || (code >= 0xff66 && code <= 0xff9f);
 const isHan = (code) => code >= 0x4e00 && code <= 0x9fff;
 const isHalfWidthKana = (code) => code >= 0xff66 && code <= 0xff9f;
 
 // The extra cost of a kana where it stands, in bits.
-function kanaContext(code, before) {
+function kanaContext(code, before, after) {
+  if (smallTsu.has(code) && (!isKana(after) || noConsonant.has(after))) return 8;
   if (smallYo.has(code)) return iRow.has(before) ? 0 : 8;
   if (smallVowelAfter.has(code)) return smallVowelAfter.get(code).has(before) ? 0 : 8;
   if (afterKana.has(code)) return isKana(before) ? 0 : 8;
@@ -232,7 +240,7 @@ function kanaContext(code, before) {
 function eastAsianContext(script, code, before, after, twoBefore) {
   if (isAsciiLetter(before) && isAsciiLetter(after)) return 5;
   const japanese = script === 'japanese';
-  if (japanese && isKana(code)) return kanaContext(code, before);
+  if (japanese && isKana(code)) return kanaContext(code, before, after);
   if (!isHan(code)) return 0;
   if (japanese && isHalfWidthKana(before) && isHalfWidthKana(after)) return 8;
   return before === 0x20 && isHan(twoBefore) ? spacedHan[script] : 0;

@@ -219,9 +219,9 @@ const closeBits = 8;
 
 // What the rest of a letter says of the titles judged, in bits: a reading in an encoding of the
 // script the other titles are written in is that much likelier (a lone accented title among
-// Latin ones is Windows-1252 far more often than half-width katakana), when it reads as text
-// at all (as likelier than noise).
-const restBits = 12;
+// Latin ones is Windows-1252 far more often than half-width katakana: "África" is "ﾁfrica" in
+// Shift_JIS, and both readings cost the same).
+const restBits = 8;
 
 // A reading this many bits less likely than the best on the first part of a sample is out:
 // the rest of the sample is read only in the others, which keeps judging a long letter fast.
@@ -239,7 +239,7 @@ function readingsOf(labels, bytes, highBytes, scripts) {
   for (const label of labels) {
     const text = decoderOf(label).decode(bytes);
     const score = scoreOf(text, label, highBytes, bytes.length);
-    const bits = score * bitsPerHighByte * highBytes + (score > 0 && scripts.includes(scriptOf[label]) ? restBits : 0);
+    const bits = score * bitsPerHighByte * highBytes + (scripts.includes(scriptOf[label]) ? restBits : 0);
     readings[label] = {text, score, bits};
   }
   return readings;

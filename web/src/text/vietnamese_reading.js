@@ -45,8 +45,9 @@ const inUncountedSyllable = 0;
 // them apart, or without ("tậptin", but also "paramốtre").
 const runTogetherMarked = 2;
 const runTogether = 8;
-// A sign between two letters ("X­a", "Di©m").
-const signInWord = 8;
+// A sign between two letters ("X­a", "Di©m"), as Windows-1252's reading costs it (‹T“c is
+// 亀田 in Shift_JIS).
+const signInWord = 12;
 // The longest Vietnamese syllable ("nghiêng").
 const longestSyllable = 7;
 
