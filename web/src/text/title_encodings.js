@@ -2,7 +2,7 @@
 // of the titles; each title that this encoding cannot read, read on its own in the encoding
 // that reads it best, given what the rest of the letter is; and the titles decoded so, as the
 // page shows them.
-import {bitsPerHighByte, mixesScripts, readingScore} from './reading_score.js';
+import {bitsPerHighByte, readingScore} from './reading_score.js';
 import {decoderFor, vietnameseEncodings} from './vietnamese_encodings.js';
 import {vietnameseScore} from './vietnamese_reading.js';
 import {showControls} from './visible_text.js';
@@ -320,12 +320,19 @@ function strayReading(title, scripts) {
   return {label, text: decoderOf(label).decode(title)};
 }
 
+// The labels whose scoring judges a UTF-8 reading as text of each script.
+const utf8Scripts = ['shift_jis', 'gb18030', 'big5', 'euc-kr', 'windows-1252', 'windows-1258'];
+
+// How well `text`, the UTF-8 reading of a title (`highBytes` of its `size` bytes above 0x7F),
+// reads as text: as the script it reads best in.
+const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label) => scoreOf(text, label, highBytes, size)));
+
 // `title` as a letter read in `encoding` reads it, with judgeEncoding's answer for it
 // (`judged`): {label, text}. A title that holds no byte above 0x7F reads the same in every
-// encoding. In a UTF-8 letter, a title that is not UTF-8 is read on its own; in a legacy one, a
-// title that is UTF-8 is read as UTF-8 (but when that reading writes two scripts in one title,
-// as legacy bytes that happen to be UTF-8 read, and the letter's encoding reads it as text),
-// and a title that the encoding cannot read on its own.
+// encoding. In a UTF-8 letter, a title that is not UTF-8 is read on its own. In a legacy one, a
+// title that is UTF-8 is read as UTF-8, but where the letter's encoding reads it better, what
+// the rest of the letter says counted (legacy bytes that happen to be UTF-8 read as no text:
+// ﾅｸﾌｧ is "Ÿ̧", Hướng in VISCII "H߾ng"); a title that the encoding cannot read, on its own.
 function titleReadingOf(title, encoding, judged) {
   const text = decoderOf(encoding).decode(title);
   if (encoding === 'utf-8') {
@@ -334,13 +341,15 @@ function titleReadingOf(title, encoding, judged) {
   }
   const high = highBytes(title);
   if (high === 0) return {label: encoding, text};
+  const readable = !unreadable.test(text);
   if (isUtf8(title)) {
     const asUtf8 = utf8.decode(title);
-    if (!mixesScripts(asUtf8) || unreadable.test(text) || scoreOf(text, encoding, high, title.length) <= 0) {
+    const bitsOf = (score) => score * bitsPerHighByte * high;
+    if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= bitsOf(scoreOf(text, encoding, high, title.length)) + restBits) {
       return {label: 'utf-8', text: asUtf8};
     }
   }
-  if (!unreadable.test(text)) return {label: encoding, text};
+  if (readable) return {label: encoding, text};
   return strayReading(title, judged.scripts);
 }
 
