@@ -325,35 +325,3 @@ export function readingScore(text, encoding, highBytes, bytes) {
 
 // The reading score's bounds, for a sample with a byte above 0x7F.
 export const scoreBounds = [(bitsPerByte - impossible - kanjiAlone) / bitsPerHighByte, 1];
-
-// The block of a character of two UTF-8 bytes, U+0080 to U+07FF, for telling the scripts of a
-// title apart: Latin letters (with their combining marks), the IPA and spacing modifiers,
-// Greek, Cyrillic, Armenian, Hebrew, Arabic, Syriac and Thaana; 0 for signs, which go with any.
-function twoByteBlock(code) {
-  if (code < 0xc0 || code === 0xd7 || code === 0xf7) return 0;
-  if (code < 0x250 || (code >= 0x300 && code < 0x370)) return 1;
-  if (code < 0x300) return 2;
-  if (code < 0x400) return 3;
-  if (code < 0x530) return 4;
-  if (code < 0x590) return 5;
-  if (code < 0x600) return 6;
-  if (code < 0x700) return 7;
-  return 8;
-}
-
-// Whether a title of `text` (titles one a line) writes in two of those scripts at once, as
-// other encodings' bytes that happen to be valid UTF-8 read ("ʥԼɪ" is 圣约瑟 in GB18030):
-// real text keeps to one.
-export function mixesScripts(text) {
-  let block = 0;
-  for (let at = 0; at < text.length; at += 1) {
-    const code = text.charCodeAt(at);
-    if (code === 0x0a) block = 0;
-    if (code < 0x80 || code >= 0x800) continue;
-    const next = twoByteBlock(code);
-    if (next === 0) continue;
-    if (block !== 0 && next !== block) return true;
-    block = next;
-  }
-  return false;
-}
