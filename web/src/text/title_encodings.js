@@ -2,9 +2,9 @@
 // of the titles; each title that this encoding cannot read, read on its own in the encoding
 // that reads it best, given what the rest of the letter is; and the titles decoded so, as the
 // page shows them.
-import {bitsPerHighByte, readingScore} from './reading_score.js';
+import {bitsPerHighByte, readingScore, warmUp as warmUpScores} from './reading_score.js';
 import {decoderFor, vietnameseEncodings} from './vietnamese_encodings.js';
-import {vietnameseScore} from './vietnamese_reading.js';
+import {vietnameseScore, warmUpVietnamese} from './vietnamese_reading.js';
 import {showControls} from './visible_text.js';
 
 // The encodings offered (WHATWG labels, or the page's own for the Vietnamese ones that no
@@ -300,6 +300,13 @@ export function judgeEncoding(catalogue, songs) {
   const bytes = joined(catalogue, songs, other);
   const judged = judgeLegacy(bytes, highBytesOf(bytes), restScripts);
   return {...judged, scripts: [scriptOf[judged.encoding]]};
+}
+
+// Makes the scoring's tables of every script, which take tens of milliseconds in a fresh page:
+// the page asks for them when it is first idle.
+export function warmUp() {
+  warmUpScores();
+  warmUpVietnamese();
 }
 
 // The label of the encoding that judgeEncoding finds.

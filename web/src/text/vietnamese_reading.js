@@ -192,6 +192,13 @@ function wordCost(length, nonAscii, foreign, characters) {
   return -Math.min(characters, quarters(saved));
 }
 
+// Makes the tables now, as the page does when it is first idle, so that reading the first
+// catalogue does not wait for them.
+export function warmUpVietnamese() {
+  costTable();
+  countedSyllables();
+}
+
 // How well `text`, the reading of a sample in one of the Vietnamese encodings, reads as
 // Vietnamese: the bits its characters save against noise, per bit that the sample's
 // `highBytes` (bytes above 0x7F, of `bytes` in all) and the ASCII bytes taken into letters
