@@ -3,7 +3,8 @@
 // row says so to the eye and to a screen reader, and the encoding's line counts such titles in
 // whole sentences; an encoding chosen by hand reads every title; Vietnamese reads composed.
 import assert from 'node:assert/strict';
-import {writeFileSync} from 'node:fs';
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
@@ -15,6 +16,7 @@ import {encode, languages} from '../support/title_corpus.mjs';
 import {scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const titlesOf = (name) => languages.find((language) => language.name === name).titles;
 const spanish = Array.from({length: 400}, (_, at) => `${titlesOf('Spanish')[at % titlesOf('Spanish').length]} ${at}`);
 const japanese = titlesOf('Japanese').filter((title) => /[^\x00-\x7f]/.test(title) && encode(title, 'shift_jis')).slice(0, 20);
@@ -95,6 +97,10 @@ for (const engine of tested) {
       const marked = shown.filter(({seen}) => seen !== null);
       assert.deepEqual(marked.map(({title, seen, visible}) => [title, seen, visible]), [[spanish[strayOnScreen], 'Windows-1252', true]]);
       assert.equal(marked[0].spoken, `Read as Windows-1252: ${spanish[strayOnScreen]}`);
+      // The mark keeps the page accessible: its contrast, its language.
+      await page.evaluate(axeSource);
+      const {violations} = await page.evaluate(() => axe.run());
+      assert.deepEqual(violations.map(({id, nodes}) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`), []);
     });
 
     test('the status says it in whole sentences in Korean too', async () => {
