@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
 import {engines, launchBrowser} from '../support/browsers.mjs';
-import {accuracyShortfalls, accuracyTable, writableTitles} from '../support/accuracy.mjs';
+import {accuracyRows, accuracyShortfalls, accuracyTable, writableTitles} from '../support/accuracy.mjs';
 import {accuracyScript} from '../support/accuracy_script.mjs';
 import {realTitles} from '../support/real_titles.mjs';
 import {vietnameseTitles} from '../support/vietnamese_corpus.mjs';
@@ -29,8 +29,16 @@ for (const engine of tested) {
     after(async () => launched?.close());
 
     test('real text is read right in every encoding it is written in', async () => {
-      const cells = await page.evaluate((titles) => accuracyWork.measureAccuracy(titles, accuracyWork.pageLabels),
-        writableTitles({names: realTitles(), messages: vietnameseTitles()}));
+      // The texts handed over once; the rows measured one by one, as a script that runs a minute
+      // is one that Firefox stops.
+      await page.evaluate((titles) => {
+        globalThis.accuracyTexts = titles;
+      }, writableTitles({names: realTitles(), messages: vietnameseTitles()}));
+      const cells = [];
+      for (const [at] of accuracyRows.entries()) {
+        cells.push(...await page.evaluate((row) => accuracyWork.measureAccuracy(accuracyTexts, accuracyWork.pageLabels,
+          {rows: [accuracyWork.accuracyRows[row]]}), at));
+      }
       console.log(`${engine}:\n${accuracyTable(cells)}`);
       assert.deepEqual(accuracyShortfalls(cells), []);
     });
