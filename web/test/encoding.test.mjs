@@ -2,7 +2,7 @@
 // in, judged on what the decoded text reads as.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/text/title_encodings.js';
+import {decodeTitles, detectEncoding, encodings, judgeEncoding, tellingBytes} from '../src/text/title_encodings.js';
 import {readingScore, scoreBounds} from '../src/text/reading_score.js';
 import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
@@ -202,7 +202,9 @@ test('every reading scores within the bounds, whatever the bytes', () => {
     if (bytes.some((byte) => byte >= 0x80)) samples.push(bytes);
   }
   for (const bytes of samples) {
-    const high = bytes.filter((byte) => byte >= 0x80).length;
+    // Bytes above 0x7F, and the controls that TCVN3 and VISCII read as letters, as the page
+    // counts them.
+    const high = tellingBytes(bytes);
     for (const label of labels.slice(1, 7)) {
       const score = readingScore(new TextDecoder(label).decode(bytes), label, high, bytes.length);
       assert.ok(score >= lowest && score <= highest, `${label} ${score} for ${[...bytes].map((byte) => byte.toString(16))}`);

@@ -20,7 +20,8 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const titlesOf = (name) => languages.find((language) => language.name === name).titles;
 const spanish = Array.from({length: 400}, (_, at) => `${titlesOf('Spanish')[at % titlesOf('Spanish').length]} ${at}`);
 const japanese = titlesOf('Japanese').filter((title) => /[^\x00-\x7f]/.test(title) && encode(title, 'shift_jis')).slice(0, 20);
-const vietnamese = titlesOf('Vietnamese').slice(0, 12);
+// With a title in capitals, which TCVN3 writes in ASCII's control bytes (Ừ is 0x04).
+const vietnamese = [...titlesOf('Vietnamese').slice(0, 12), 'TỪ'];
 // Where the stray titles of E stand: one among the first rows, one past those decoded before
 // the first paint (titles with a letter that is not ASCII, whose bytes differ).
 const accented = (title) => /[^\x00-\x7f]/.test(title);

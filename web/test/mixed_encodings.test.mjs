@@ -164,6 +164,16 @@ test('Vietnamese titles are read in each of its encodings, composed, and not as 
       }
     }
   }
+  // TCVN3 writes some capitals with tones in ASCII's control bytes (Ừ is 0x04, Ữ 0x06), VISCII
+  // a few (Ẫ is 0x06): a title in capitals may hold no byte above 0x7F and still tell.
+  for (const [titles, encoding] of [[['TỪ', 'CHỮ'], 'tcvn'], [['MẪU'], 'viscii']]) {
+    const bytes = titles.map((text) => encode(text, encoding));
+    assert.ok(bytes.every((title) => title.every((byte) => byte < 0x80)));
+    assert.deepEqual(readAuto(titles.map((text) => [text, encoding])).titles, titles);
+    const inUtf8 = readAuto([...utf8Titles('Vietnamese', 5), ...titles.map((text) => [text, encoding])]);
+    assert.deepEqual([inUtf8.encoding, inUtf8.titles.slice(5), Object.values(inUtf8.otherwise)],
+      ['utf-8', titles, titles.map(() => encoding)]);
+  }
   // Windows-1258 writes ễ as ê and a tilde, VNI as e and a mark byte: both show the one letter.
   const diem = readAuto([['Diễm Xưa', 'windows-1258']]);
   assert.deepEqual([diem.encoding, diem.titles], ['windows-1258', ['Diễm Xưa']]);

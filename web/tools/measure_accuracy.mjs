@@ -36,6 +36,7 @@ const libraries = process.env.LIBRARIES === 'none' ? {} : {
   jschardet: (letter) => labelOf(jschardet.detect(joined(letter)).encoding),
 };
 
+const names = ['page', ...Object.keys(libraries)];
 const results = {node: {page: measureAccuracy(titles, pageLabels, {only})}};
 const answers = {};
 for (const [name, library] of Object.entries(libraries)) {
@@ -48,14 +49,25 @@ for (const engine of engines) {
   const page = await browser.newPage();
   await page.goto('about:blank');
   await page.addScriptTag({content: await accuracyScript()});
-  results[engine] = await page.evaluate((real, given, measured) => {
-    const {measureAccuracy: measure, pageLabels: labelsOf} = accuracyWork;
-    const cells = {page: measure(real, labelsOf, {only: measured})};
-    for (const [name, labels] of Object.entries(given)) {
-      cells[name] = measure(real, (catalogue, songs, letter, key, at) => labels[key][at], {only: measured});
-    }
-    return cells;
-  }, titles, answers, only);
+  // The texts and answers handed over once; the rows measured one by one, as a script that runs a
+  // minute is one that Firefox stops.
+  await page.evaluate((real, given) => {
+    globalThis.measured = {real, given};
+  }, titles, answers);
+  results[engine] = Object.fromEntries(names.map((name) => [name, []]));
+  for (const [at] of accuracyRows.entries()) {
+    const cells = await page.evaluate((row, measuredParts) => {
+      const {measureAccuracy: measure, pageLabels: labelsOf, accuracyRows: rows} = accuracyWork;
+      const {real, given} = globalThis.measured;
+      const options = {rows: [rows[row]], only: measuredParts};
+      const cells = {page: measure(real, labelsOf, options)};
+      for (const [name, labels] of Object.entries(given)) {
+        cells[name] = measure(real, (catalogue, songs, letter, key, place) => labels[key][place], options);
+      }
+      return cells;
+    }, at, only);
+    for (const name of names) results[engine][name].push(...cells[name]);
+  }
   await close();
 }
 
@@ -66,7 +78,6 @@ for (const [where, measured] of Object.entries(results)) {
   }
 }
 
-const names = ['page', ...Object.keys(libraries)];
 // The page's share with one decimal, the libraries' whole; of letters with a stray title, the
 // share whose UTF-8 titles are all right, then the share whose titles are all right.
 const shown = (cell, name) => {

@@ -2,6 +2,7 @@
 // what every character would cost a writer of that script, in bits, against what the bytes
 // cost as noise.
 import {halfWidthBits, hangulBits, hanziBits, japaneseBits, jinmeiyoKanji, joyoKanji} from '../data/character_frequencies.js';
+import {controlLetter} from './vietnamese_encodings.js';
 
 // The script each legacy encoding is for.
 const scriptOf = {'shift_jis': 'japanese', 'euc-jp': 'japanese', 'big5': 'traditional',
@@ -269,7 +270,7 @@ export const bitsPerHighByte = bitsPerByte + bitsPerAscii;
 
 // How well `text`, the reading of a sample in `encoding`, reads as text of its script: the
 // bits its characters save against noise, per bit that the sample's `highBytes` (bytes above
-// 0x7F, of `bytes` in all) and the ASCII bytes taken into wider characters could save. At
+// 0x7F, and those TCVN3 or VISCII read as letters, of `bytes` in all) and the ASCII bytes taken into wider characters could save. At
 // most 1, since no character costs less than nothing and each takes a byte above 0x7F and at
 // most one ASCII byte for each; at least scoreBounds[0], when every character is impossible
 // (and every title a Japanese one of kanji alone).
@@ -287,6 +288,11 @@ export function readingScore(text, encoding, highBytes, bytes) {
   let kana = false;
   for (let at = 0; at <= text.length; at += 1) {
     let code = at < text.length ? text.charCodeAt(at) : 0x0a;
+    if (code < 0x20 && controlLetter[code]) {
+      // A byte that TCVN3 or VISCII reads as a letter, read as a control: no title holds one.
+      cost += quarters(impossible);
+      continue;
+    }
     if (code < 0x80) {
       if (code === 0x0a) {
         if (han && !kana) cost += quarters(kanjiAlone);

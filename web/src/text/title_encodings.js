@@ -3,7 +3,7 @@
 // that reads it best, given what the rest of the letter is; and the titles decoded so, as the
 // page shows them.
 import {bitsPerHighByte, readingScore, warmUp as warmUpScores} from './reading_score.js';
-import {decoderFor, vietnameseEncodings} from './vietnamese_encodings.js';
+import {controlLetter, decoderFor, vietnameseEncodings} from './vietnamese_encodings.js';
 import {vietnameseScore, warmUpVietnamese} from './vietnamese_reading.js';
 import {showControls} from './visible_text.js';
 
@@ -66,11 +66,27 @@ function joined(catalogue, songs, picked) {
 const titleBytes = (catalogue, {titleOffsets, titleSizes}, song) =>
   catalogue.subarray(titleOffsets[song], titleOffsets[song] + titleSizes[song]);
 
-function highBytes(title) {
+// How many bytes of `title` tell an encoding: those above 0x7F, and the control bytes that
+// TCVN3 or VISCII read as letters (a title in capitals with tones may hold no other). The
+// scores count these as their bytes above 0x7F.
+export function tellingBytes(title) {
   let high = 0;
-  for (let at = 0; at < title.length; at += 1) high += title[at] >> 7;
+  for (let at = 0; at < title.length; at += 1) {
+    const byte = title[at];
+    high += byte < 0x20 ? controlLetter[byte] : byte >> 7;
+  }
   return high;
 }
+
+// Whether `title` holds a control byte that TCVN3 or VISCII reads as a letter: read as UTF-8 it
+// holds a control, which no title does.
+function hasControlLetter(title) {
+  for (let at = 0; at < title.length; at += 1) if (title[at] < 0x20 && controlLetter[title[at]]) return true;
+  return false;
+}
+
+// Whether `title` is UTF-8 text: UTF-8, and no control that TCVN3 or VISCII reads as a letter.
+const isUtf8Text = (title) => isUtf8(title) && !hasControlLetter(title);
 
 // Whether `bytes` are UTF-8 as the Encoding Standard's decoder reads it without an error: no
 // byte that leads nothing, no sequence cut short, overlong, a surrogate or past U+10FFFF. Most
@@ -161,30 +177,34 @@ function sample(catalogue, songs) {
   let size = 0;
   for (let song = 0; song < count && size < sampleBytes; song += step) {
     const title = titleBytes(catalogue, songs, song);
-    if (highBytes(title) === 0) {
+    if (tellingBytes(title) === 0) {
       ascii += 1;
       continue;
     }
-    (isUtf8(title) ? utf8 : other).push(song);
+    (isUtf8Text(title) ? utf8 : other).push(song);
     size += title.length + 1;
   }
   return {utf8, other, ascii};
 }
 
-// Whether any byte of `catalogue` from `from` to `to` is not ASCII: four bytes at a time, as
-// every title of a letter is looked at.
+// Whether any byte of `catalogue` from `from` to `to` is not ASCII, or is a control: four bytes
+// at a time, as every title of a letter is looked at (a word's byte below 0x20 sets the top bit
+// of that byte of (word - 0x20202020) & ~word).
 // `bytes` and `words` view the whole of the catalogue's buffer.
-function anyHighByte({bytes, words}, start, end) {
+function anyTellingByte({bytes, words}, start, end) {
   const firstWord = (start + 3) >>> 2;
   const lastWord = end >>> 2;
   let or = 0;
   if (firstWord >= lastWord) {
-    for (let at = start; at < end; at += 1) or |= bytes[at];
+    for (let at = start; at < end; at += 1) or |= bytes[at] < 0x20 ? 0x80 : bytes[at];
     return (or & 0x80) !== 0;
   }
-  for (let word = firstWord; word < lastWord; word += 1) or |= words[word];
-  for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at];
-  for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at];
+  for (let word = firstWord; word < lastWord; word += 1) {
+    const value = words[word];
+    or |= value | ((value - 0x20202020) & ~value);
+  }
+  for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at] < 0x20 ? 0x80 : bytes[at];
+  for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at] < 0x20 ? 0x80 : bytes[at];
   return (or & 0x80808080) !== 0;
 }
 
@@ -202,12 +222,12 @@ function firstTelling(catalogue, songs) {
   const count = songs.titleOffsets.length;
   for (let song = 0; song < count && utf8.length + other.length < sampleTitles && size < sampleBytes; song += 1) {
     const start = catalogue.byteOffset + songs.titleOffsets[song];
-    if (!anyHighByte(buffer, start, start + songs.titleSizes[song])) {
+    const title = titleBytes(catalogue, songs, song);
+    if (!anyTellingByte(buffer, start, start + songs.titleSizes[song]) || tellingBytes(title) === 0) {
       ascii += 1;
       continue;
     }
-    const title = titleBytes(catalogue, songs, song);
-    (isUtf8(title) ? utf8 : other).push(song);
+    (isUtf8Text(title) ? utf8 : other).push(song);
     size += title.length + 1;
   }
   return {utf8, other, ascii};
@@ -231,7 +251,7 @@ const firstPart = 2048;
 const scoreOf = (text, label, highBytes, size) => (scoredAsVietnamese.has(label)
   ? vietnameseScore(text, highBytes, size) : readingScore(text, label, highBytes, size));
 
-// The readings of `bytes` (`highBytes` of them above 0x7F) in `labels`, by label: each {text,
+// The readings of `bytes` (`highBytes` of them telling, tellingBytes) in `labels`, by label: each {text,
 // score, bits}, bits being how much likelier than noise the reading makes the bytes, with what
 // the rest of the letter says (`scripts`) added.
 function readingsOf(labels, bytes, highBytes, scripts) {
@@ -245,10 +265,9 @@ function readingsOf(labels, bytes, highBytes, scripts) {
   return readings;
 }
 
-const highBytesOf = (bytes) => bytes.reduce((high, byte) => high + (byte >> 7), 0);
 
 // The legacy encodings' readings of `bytes` (titles, each followed by a line feed, `highBytes`
-// of their bytes above 0x7F) judged, with what the rest of the letter says (`scripts`, those its
+// of their bytes telling) judged, with what the rest of the letter says (`scripts`, those its
 // other titles are written in): the best one's label; the runner-up's when it reads close and
 // makes sense of the bytes (reads them as likelier than noise, and otherwise than the best);
 // and each label's score (of a reading that fell out on the sample's first part, its score
@@ -256,9 +275,9 @@ const highBytesOf = (bytes) => bytes.reduce((high, byte) => high + (byte >> 7), 
 function judgeLegacy(bytes, highBytes, scripts) {
   let readings;
   const cut = bytes.lastIndexOf(0x0a, firstPart);
-  if (bytes.length > 2 * firstPart && cut > 0 && highBytesOf(bytes.subarray(0, cut + 1)) > 0) {
+  if (bytes.length > 2 * firstPart && cut > 0 && tellingBytes(bytes.subarray(0, cut + 1)) > 0) {
     const part = bytes.subarray(0, cut + 1);
-    const partReadings = readingsOf(legacyLabels, part, highBytesOf(part), scripts);
+    const partReadings = readingsOf(legacyLabels, part, tellingBytes(part), scripts);
     const best = Math.max(...Object.values(partReadings).map(({bits}) => bits));
     const kept = legacyLabels.filter((label) => best - partReadings[label].bits < outBits);
     readings = {...partReadings, ...readingsOf(kept, bytes, highBytes, scripts)};
@@ -298,7 +317,7 @@ export function judgeEncoding(catalogue, songs) {
   const restScripts = scriptsOfTitles(valid.map((song) => utf8.decode(titleBytes(catalogue, songs, song))), ascii);
   if (other.length <= valid.length) return {encoding: 'utf-8', runnerUp: null, scores: {}, scripts: restScripts};
   const bytes = joined(catalogue, songs, other);
-  const judged = judgeLegacy(bytes, highBytesOf(bytes), restScripts);
+  const judged = judgeLegacy(bytes, tellingBytes(bytes), restScripts);
   return {...judged, scripts: [scriptOf[judged.encoding]]};
 }
 
@@ -316,13 +335,15 @@ export function detectEncoding(catalogue, songs) {
 
 // Characters that no title in a legacy encoding holds where the encoding reads its bytes:
 // U+FFFD for bytes it cannot decode, C1 controls for the bytes a single-byte encoding leaves
-// undefined (and which Shift_JIS and GB18030 bytes hold as lead bytes).
-const unreadable = /[\u0080-\u009f\ufffd]/;
+// undefined (and which Shift_JIS and GB18030 bytes hold as lead bytes), and the controls that
+// TCVN3 and VISCII read as letters.
+const unreadable = new RegExp(`[${String.fromCharCode(...Array.from(controlLetter).flatMap((marked, byte) => (marked ? [byte] : [])))}` +
+  '\u0080-\u009f\ufffd]');
 
 // `title` (bytes that are not UTF-8, or that the letter's encoding cannot read) read on its own,
 // in the legacy encoding that reads it best, with what the rest of the letter says (`scripts`).
 function strayReading(title, scripts) {
-  const high = highBytes(title);
+  const high = tellingBytes(title);
   const label = high === 0 ? 'utf-8' : judgeLegacy(title, high, scripts).encoding;
   return {label, text: decoderOf(label).decode(title)};
 }
@@ -343,13 +364,13 @@ const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label)
 function titleReadingOf(title, encoding, judged) {
   const text = decoderOf(encoding).decode(title);
   if (encoding === 'utf-8') {
-    if (!text.includes('\ufffd') || isUtf8(title)) return {label: encoding, text};
+    if ((!text.includes('\ufffd') || isUtf8(title)) && !hasControlLetter(title)) return {label: encoding, text};
     return strayReading(title, judged.scripts);
   }
-  const high = highBytes(title);
+  const high = tellingBytes(title);
   if (high === 0) return {label: encoding, text};
   const readable = !unreadable.test(text);
-  if (isUtf8(title)) {
+  if (isUtf8Text(title)) {
     const asUtf8 = utf8.decode(title);
     const bitsOf = (score) => score * bitsPerHighByte * high;
     if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= bitsOf(scoreOf(text, encoding, high, title.length)) + restBits) {

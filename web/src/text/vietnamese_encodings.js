@@ -15,6 +15,14 @@ export const vietnameseEncodings = [
 
 const codes = (text) => Uint16Array.from(text, (character) => character.charCodeAt(0));
 
+// The ASCII control bytes that TCVN3 or VISCII read as letters (TCVN3's Ú at 0x01, VISCII's Ẳ
+// at 0x02), 1 for each: a title that holds one is no ASCII text, though it holds no byte above
+// 0x7F.
+export const controlLetter = new Uint8Array(0x20);
+for (const table of [tcvnBytes, visciiBytes]) {
+  for (let byte = 0; byte < 0x20; byte += 1) if (table.charCodeAt(byte) !== byte) controlLetter[byte] = 1;
+}
+
 // Where a decoder writes its code units before they become a string: grown as needed, kept.
 let units = new Uint16Array(1024);
 

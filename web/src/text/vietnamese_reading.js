@@ -5,6 +5,7 @@
 // "Diễm"), two tones in a syllable, or marks on consonants; each costs it.
 import {characterBits, syllableBits} from '../data/vietnamese_frequencies.js';
 import {bitsPerHighByte} from './reading_score.js';
+import {controlLetter} from './vietnamese_encodings.js';
 import {acute, dotBelow, hashOf, hashTable, isCapital, isVowel, onsetLength, smallOf, toneless, toneOf}
   from './vietnamese_syllables.js';
 
@@ -239,6 +240,11 @@ export function vietnameseScore(text, highBytes, bytes) {
     nonAscii = 0;
     foreign = false;
     characters = 0;
+    if (code < 0x20 && controlLetter[code]) {
+      // A byte that TCVN3 or VISCII reads as a letter, read as a control: no title holds one.
+      cost += quarters(impossible);
+      continue;
+    }
     if (code < 0x80) {
       ascii += 1;
       continue;
