@@ -187,31 +187,28 @@ function sample(catalogue, songs) {
   return {utf8, other, ascii};
 }
 
-// Whether any byte of `catalogue` from `from` to `to` is not ASCII, or is a control: four bytes
-// at a time, as every title of a letter is looked at (a word's byte below 0x20 sets the top bit
-// of that byte of (word - 0x20202020) & ~word).
+// Whether any byte of `catalogue` from `from` to `to` is not ASCII: four bytes at a time, as
+// every title of a letter is looked at.
 // `bytes` and `words` view the whole of the catalogue's buffer.
-function anyTellingByte({bytes, words}, start, end) {
+function anyHighByte({bytes, words}, start, end) {
   const firstWord = (start + 3) >>> 2;
   const lastWord = end >>> 2;
   let or = 0;
   if (firstWord >= lastWord) {
-    for (let at = start; at < end; at += 1) or |= bytes[at] < 0x20 ? 0x80 : bytes[at];
+    for (let at = start; at < end; at += 1) or |= bytes[at];
     return (or & 0x80) !== 0;
   }
-  for (let word = firstWord; word < lastWord; word += 1) {
-    const value = words[word];
-    or |= value | ((value - 0x20202020) & ~value);
-  }
-  for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at] < 0x20 ? 0x80 : bytes[at];
-  for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at] < 0x20 ? 0x80 : bytes[at];
+  for (let word = firstWord; word < lastWord; word += 1) or |= words[word];
+  for (let at = start; at < firstWord * 4; at += 1) or |= bytes[at];
+  for (let at = lastWord * 4; at < end; at += 1) or |= bytes[at];
   return (or & 0x80808080) !== 0;
 }
 
 // The titles that hold a byte above 0x7F in file order, as many titles and bytes as the
 // sample's bounds allow, each told UTF-8 or not; and how many titles of ASCII alone stood
 // among them: for a letter whose spread sample holds no title that UTF-8 cannot read, the few
-// such titles among many ASCII ones that it stepped over.
+// such titles among many ASCII ones that it stepped over. (A title whose only telling bytes are
+// controls, which this quick look does not see, is read on its own when it is decoded.)
 function firstTelling(catalogue, songs) {
   const utf8 = [];
   const other = [];
@@ -222,11 +219,11 @@ function firstTelling(catalogue, songs) {
   const count = songs.titleOffsets.length;
   for (let song = 0; song < count && utf8.length + other.length < sampleTitles && size < sampleBytes; song += 1) {
     const start = catalogue.byteOffset + songs.titleOffsets[song];
-    const title = titleBytes(catalogue, songs, song);
-    if (!anyTellingByte(buffer, start, start + songs.titleSizes[song]) || tellingBytes(title) === 0) {
+    if (!anyHighByte(buffer, start, start + songs.titleSizes[song])) {
       ascii += 1;
       continue;
     }
+    const title = titleBytes(catalogue, songs, song);
     (isUtf8Text(title) ? utf8 : other).push(song);
     size += title.length + 1;
   }
@@ -337,8 +334,11 @@ export function detectEncoding(catalogue, songs) {
 // U+FFFD for bytes it cannot decode, C1 controls for the bytes a single-byte encoding leaves
 // undefined (and which Shift_JIS and GB18030 bytes hold as lead bytes), and the controls that
 // TCVN3 and VISCII read as letters.
-const unreadable = new RegExp(`[${String.fromCharCode(...Array.from(controlLetter).flatMap((marked, byte) => (marked ? [byte] : [])))}` +
-  '\u0080-\u009f\ufffd]');
+const controlLetters = String.fromCharCode(...Array.from(controlLetter).flatMap((marked, byte) => (marked ? [byte] : [])));
+const unreadable = new RegExp(`[${controlLetters}\u0080-\u009f\ufffd]`);
+// What a UTF-8 reading holds where a title may be no UTF-8 text: U+FFFD (but a title may hold
+// it, written in UTF-8), a control that TCVN3 or VISCII reads as a letter.
+const notUtf8Text = new RegExp(`[${controlLetters}\ufffd]`);
 
 // `title` (bytes that are not UTF-8, or that the letter's encoding cannot read) read on its own,
 // in the legacy encoding that reads it best, with what the rest of the letter says (`scripts`).
@@ -364,7 +364,7 @@ const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label)
 function titleReadingOf(title, encoding, judged) {
   const text = decoderOf(encoding).decode(title);
   if (encoding === 'utf-8') {
-    if ((!text.includes('\ufffd') || isUtf8(title)) && !hasControlLetter(title)) return {label: encoding, text};
+    if (!notUtf8Text.test(text) || (isUtf8(title) && !hasControlLetter(title))) return {label: encoding, text};
     return strayReading(title, judged.scripts);
   }
   const high = tellingBytes(title);
