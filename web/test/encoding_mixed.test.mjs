@@ -70,13 +70,16 @@ for (const engine of tested) {
 
     const used = () => page.$eval('#encoding-used', (element) => element.textContent);
     // Each row drawn: its number, its title without the mark, the mark's name as seen (null for
-    // none), and what the cell says to a screen reader (its text, hidden words and all).
+    // none), whether the mark shows, and what the cell says to a screen reader (its text,
+    // hidden words and all).
     const rows = () => page.$$eval('#songs tbody tr.song', (trs) => trs.map((tr) => {
       const cell = tr.cells[1];
       const mark = cell.querySelector('.read-as');
       const seen = mark ? [...mark.childNodes].filter((node) => !node.classList?.contains('visually-hidden'))
         .map((node) => node.textContent).join('').trim() : null;
-      const title = [...cell.childNodes].filter((node) => node !== mark).map((node) => node.textContent).join('');
+      // The mark stands apart from the title by one blank.
+      const rest = [...cell.childNodes].filter((node) => node !== mark).map((node) => node.textContent).join('');
+      const title = mark ? rest.slice(1) : rest;
       const visible = mark ? getComputedStyle(mark).display !== 'none' && mark.getBoundingClientRect().width > 0 : false;
       return {number: tr.cells[0].textContent, title, seen, visible, spoken: cell.textContent};
     }));

@@ -183,7 +183,7 @@ export class SongTable {
       this.setLang(title);
       title.textContent = this.songs.titleOf(song);
       const readAs = this.songs.readOtherwise?.get(song);
-      if (readAs && this.words) title.prepend(this.readAsMark(encodingName(readAs)));
+      if (readAs && this.words) title.prepend(this.readAsMark(encodingName(readAs)), ' ');
       tr.append(number, title);
     }
     const whole = song === this.wholeSong;
@@ -209,7 +209,6 @@ export class SongTable {
       hidden.textContent = part;
       mark.append(hidden);
     }
-    mark.append(' ');
     return mark;
   }
 
