@@ -249,7 +249,9 @@ export function accuracyShortfalls(cells) {
     if (percent(cell) < leastOf(cell)) {
       short.push(`${where}: ${percent(cell).toFixed(1)} % right, under ${leastOf(cell)} %: ${cell.wrong.join('; ')}`);
     }
-    if (cell.shape.includes('stray') && cell.rightUtf8 < cell.letters) short.push(`${where}: UTF-8 titles read wrong in ${cell.letters - cell.rightUtf8} letters`);
+    if (cell.shape.includes('stray') && cell.rightUtf8 < cell.letters) {
+      short.push(`${where}: UTF-8 titles read wrong in ${cell.letters - cell.rightUtf8} letters`);
+    }
   }
   return short;
 }

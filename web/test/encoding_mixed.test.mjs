@@ -99,7 +99,8 @@ for (const engine of tested) {
       const shown = await rows();
       assert.deepEqual(shown.map(({title}) => title).slice(0, 6), spanish.slice(0, 6));
       const marked = shown.filter(({seen}) => seen !== null);
-      assert.deepEqual(marked.map(({title, seen, visible}) => [title, seen, visible]), [[spanish[strayOnScreen], 'Windows-1252', true]]);
+      assert.deepEqual(marked.map(({title, seen, visible}) => [title, seen, visible]),
+        [[spanish[strayOnScreen], 'Windows-1252', true]]);
       assert.equal(marked[0].spoken, `Read as Windows-1252: ${spanish[strayOnScreen]}`);
       // The mark keeps the page accessible: its contrast, its language.
       await page.evaluate(axeSource);

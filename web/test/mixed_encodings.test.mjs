@@ -112,7 +112,8 @@ test('a title read on its own reads the same whatever part of the letter is deco
       titleSizes: songs.titleSizes.subarray(song, song + 1)};
     const alone = readTitles(catalogue, one, reading);
     assert.equal(alone.titles[0], whole.titles[song]);
-    assert.deepEqual(alone.otherwise.map(([, label]) => label), whole.otherwise.filter(([at]) => at === song).map(([, label]) => label));
+    const inWhole = whole.otherwise.filter(([at]) => at === song);
+    assert.deepEqual(alone.otherwise.map(([, label]) => label), inWhole.map(([, label]) => label));
   }
   assert.deepEqual(whole.otherwise, [[3, 'windows-1252'], [30, 'euc-kr']]);
 });

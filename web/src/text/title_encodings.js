@@ -373,7 +373,8 @@ function titleReadingOf(title, encoding, judged) {
   if (isUtf8Text(title)) {
     const asUtf8 = utf8.decode(title);
     const bitsOf = (score) => score * bitsPerHighByte * high;
-    if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= bitsOf(scoreOf(text, encoding, high, title.length)) + restBits) {
+    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length)) + restBits;
+    if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= ownBits) {
       return {label: 'utf-8', text: asUtf8};
     }
   }
