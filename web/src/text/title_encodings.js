@@ -163,7 +163,7 @@ function scriptsOfTitles(texts, ascii) {
   return ascii > 0 ? ['latin'] : [];
 }
 
-// The titles that hold a byte above 0x7F (no other title tells an encoding), spread over the
+// The titles that tell an encoding (tellingBytes; no other title does), spread over the
 // letter: one every `step`, a step that visits about the titles and bytes the bounds allow;
 // each told UTF-8 or not, and how many titles of ASCII alone stood among them.
 function sample(catalogue, songs) {
@@ -302,7 +302,8 @@ const utf8 = decoderOf('utf-8');
 // scoreBounds (none when the letter is UTF-8), scripts: what the letter's titles are written
 // in, for the titles that its encoding cannot read}.
 //
-// Only titles that hold a byte above 0x7F tell an encoding. A letter is UTF-8 when most of
+// Only titles that hold a byte above 0x7F (or a control that TCVN3 or VISCII reads as a letter)
+// tell an encoding. A letter is UTF-8 when most of
 // those are (bytes of other encodings almost never are), or when none is in another encoding
 // (ASCII alone, say); else it is read in the legacy encoding that reads those that are not
 // UTF-8 best, with what the other titles say of their script: ASCII titles are in Latin
