@@ -184,7 +184,7 @@ const shapesOf = (row, shapes) => shapes.filter((shape) => !shape.utf8 || row.en
 // The share of letters that `judge` (the page's readings, or a library's answers) reads right,
 // per row, part and shape: [{row, part, shape, key, letters, right, rightUtf8, labels, wrong: [a
 // few examples]}]; `rightUtf8`, of letters with a stray title, those whose UTF-8 titles are all
-// read right. `judge` is given a letter's catalogue and songs, the letter, its cell's key and
+// read right; `labels`, the label a detector gave each letter when it gave one for all. `judge` is given a letter's catalogue and songs, the letter, its cell's key and
 // its place in the cell, and answers a label for each title, or one for all.
 export function measureAccuracy(texts, judge, {rows = accuracyRows, shapes = accuracyShapes, only = parts} = {}) {
   const cells = [];
@@ -196,8 +196,10 @@ export function measureAccuracy(texts, judge, {rows = accuracyRows, shapes = acc
           shape: shape.name, key, letters: 0, right: 0, rightUtf8: 0, labels: [], wrong: []};
         for (const letter of accuracyLetters(texts, row, part, shape, seedOf(key))) {
           const {catalogue, songs} = lay(letter.bytes);
-          const labels = titleLabels(judge(catalogue, songs, letter, key, cell.letters), letter.bytes.length);
-          cell.labels.push(labels);
+          const answer = judge(catalogue, songs, letter, key, cell.letters);
+          const labels = titleLabels(answer, letter.bytes.length);
+          // A detector's one label for a letter is kept, to hand to another environment.
+          cell.labels.push(Array.isArray(answer) ? null : answer);
           cell.letters += 1;
           const right = titlesRight(letter, labels);
           if (right.every(Boolean)) {
