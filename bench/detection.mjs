@@ -1,7 +1,8 @@
 // How long the page's detection takes to judge a letter of 1500 titles of real text
-// (web/support/real_titles.json) in each legacy encoding, and one of 1500 ASCII titles and a
-// Big5 one, in node, Chromium and Firefox ESR; and, in a fresh page, the first judging (which
-// makes the character tables, unless the page was idle long enough to make them before).
+// (web/support/real_titles.json, and the Vietnamese of web/support/vietnamese_titles.json) in
+// each legacy encoding, one of 1500 ASCII titles and a Big5 one, and one of 1500 UTF-8 titles and
+// a Windows-1252 one, in node, Chromium and Firefox ESR; and, in a fresh page, the first judging
+// (which makes the character tables, unless the page was idle long enough to make them before).
 // Needs `npm ci` in web/.
 //
 //   node bench/detection.mjs            RUNS=101 node bench/detection.mjs for more runs
@@ -13,9 +14,10 @@ import {engines, launchBrowser} from '../web/support/browsers.mjs';
 import {repository} from '../web/support/builds.mjs';
 import {encode, lay} from '../web/support/title_corpus.mjs';
 import {realTitles} from '../web/support/real_titles.mjs';
+import {vietnameseTitles} from '../web/support/vietnamese_corpus.mjs';
 
 const runs = Number(process.env.RUNS || 51);
-const titles = realTitles();
+const titles = {...realTitles(), 'vi messages': vietnameseTitles().vi.heldOut};
 
 // A letter of `count` titles of `group`, one after the other as often as needed, in `encoding`.
 function letterOf(group, encoding, count = 1500) {
@@ -28,8 +30,14 @@ const cases = {
   'Japanese, Shift_JIS': letterOf('ja', 'shift_jis'),
   'Korean, EUC-KR': letterOf('ko', 'euc-kr'),
   'Spanish, French, Portuguese, Windows-1252': letterOf('latin', 'windows-1252'),
+  'Vietnamese, Windows-1258': letterOf('vi messages', 'windows-1258'),
+  'Vietnamese, TCVN3': letterOf('vi messages', 'tcvn'),
+  'Vietnamese, VISCII': letterOf('vi messages', 'viscii'),
+  'Vietnamese, VNI': letterOf('vi messages', 'vni'),
   'Japanese, UTF-8': letterOf('ja', 'utf-8'),
   '1500 ASCII and one Big5': [...letterOf('en', 'utf-8', 750), encode('模擬觸控螢幕 (TV Size)', 'big5'), ...letterOf('en', 'utf-8', 750)],
+  '1500 Spanish UTF-8 and one Windows-1252': [...letterOf('latin', 'utf-8', 750), encode('Bésame mucho', 'windows-1252'),
+    ...letterOf('latin', 'utf-8', 750)],
 };
 
 // Runs in node and in the page: the first judging's ms, then the median and slowest of `runs`.

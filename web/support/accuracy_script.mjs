@@ -6,5 +6,5 @@ import {fileURLToPath} from 'node:url';
 import {bundleModules} from '../bundle.mjs';
 
 export const accuracyScript = async () => (await bundleModules({resolveDir: dirname(fileURLToPath(import.meta.url)), contents:
-  "export {measureAccuracy} from './accuracy.mjs';\nexport {detectEncoding, judgeEncoding} from '../src/text/title_encodings.js';\n"},
+  "export {accuracyRows, accuracyShapes, measureAccuracy, pageLabels} from './accuracy.mjs';\nexport {detectEncoding, judgeEncoding} from '../src/text/title_encodings.js';\n"},
 {globalName: 'accuracyWork'})).script;

@@ -2,6 +2,8 @@
 // holds them, per language, with the extras real titles carry ("(Live)", full-width forms,
 // half-width katakana, digits, brackets), made from a seed so that every run makes the same;
 // and their bytes in any encoding the page offers.
+import {vniLetters, windows1252Punctuation as vniPunctuation} from '../src/data/vietnamese_tables.js';
+import {VietnameseDecoder, vietnameseEncodings} from '../src/text/vietnamese_encodings.js';
 
 // A small, seeded generator of numbers in [0, 1) (mulberry32).
 export function randomFrom(seed) {
@@ -87,9 +89,9 @@ export const languages = [
   {name: 'Japanese', titles: japanese, extras: japaneseExtras, brackets: '「」', encodings: ['utf-8', 'shift_jis', 'euc-jp']},
   {name: 'Korean', titles: korean, extras: koreanExtras, brackets: '【】', encodings: ['utf-8', 'euc-kr']},
   {name: 'Spanish', titles: spanish, extras: spanishExtras, encodings: ['utf-8', 'windows-1252']},
-  {name: 'Vietnamese', titles: vietnamese, extras: vietnameseExtras, encodings: ['utf-8']},
+  {name: 'Vietnamese', titles: vietnamese, extras: vietnameseExtras, encodings: ['utf-8', 'windows-1258', 'tcvn', 'viscii', 'vni']},
   {name: 'English', titles: english, extras: englishExtras, encodings: ['utf-8', 'shift_jis', 'euc-jp',
-    'big5', 'gb18030', 'euc-kr', 'windows-1252']},
+    'big5', 'gb18030', 'euc-kr', 'windows-1252', 'windows-1258', 'tcvn', 'viscii', 'vni']},
 ];
 
 // One title of `language`: mostly a title as it is, sometimes two joined, with an extra, or
@@ -165,9 +167,72 @@ function encoderOf(encoding) {
   return encoders.get(encoding);
 }
 
+const toneMarks = new Set(['\u0300', '\u0301', '\u0303', '\u0309', '\u0323']);
+
+// Each character of a table of one character a byte, mapped to its byte (the first, when two
+// bytes make the same character).
+function inverse(text) {
+  const bytes = new Map();
+  for (let byte = 0; byte < text.length; byte += 1) if (!bytes.has(text[byte])) bytes.set(text[byte], [byte]);
+  return bytes;
+}
+
+// Every byte as the page's decoder of `label` reads it alone.
+const alone = (label) => {
+  const decoder = new VietnameseDecoder(label);
+  return Array.from({length: 256}, (_, byte) => decoder.decode(Uint8Array.of(byte))).join('');
+};
+
+// The bytes of each character that the Vietnamese encoding `label` can write: a character its
+// table holds as it is, else (see encodeVietnamese) a letter it holds and the tone mark.
+function vietnameseEncoderOf(label) {
+  let map;
+  if (label === 'vni') {
+    map = inverse(`${Array.from({length: 128}, (_, byte) => String.fromCharCode(byte)).join('')}${vniPunctuation}`);
+    for (let byte = 0xa0; byte < 0x100; byte += 1) map.set(String.fromCharCode(byte), [byte]);
+    const used = new Set();
+    const letters = vniLetters.split(' ').map(([letter, ...bytes]) => [letter, bytes.map((byte) => byte.charCodeAt(0))]);
+    for (const [, bytes] of letters) for (const byte of bytes) if (byte >= 0x80) used.add(byte);
+    // A byte that VNI gives to its letters writes no Latin-1 character.
+    for (const [character, bytes] of map) if (used.has(bytes[0])) map.delete(character);
+    for (const [letter, bytes] of letters) map.set(letter, bytes);
+  } else {
+    const table = alone(label);
+    map = inverse(table);
+    // Bytes that decode as C1 controls stand for no character (Windows-1258's undefined ones).
+    for (let byte = 0x80; byte < 0xa0; byte += 1) if (table.charCodeAt(byte) === byte) map.delete(table[byte]);
+  }
+  return map;
+}
+
+const vietnameseLabels = new Set(vietnameseEncodings.map(({label}) => label));
+
+// The bytes of `text` in `label`, one of the Vietnamese encodings, or null when it cannot
+// write all of it: a character its table holds as it is, else a letter it holds followed by
+// the tone mark (Windows-1258 and TCVN write a tone so where the letter with it has no byte of
+// its own, as Windows' and glibc's converters do).
+export function encodeVietnamese(text, label) {
+  if (!encoders.has(label)) encoders.set(label, vietnameseEncoderOf(label));
+  const map = encoders.get(label);
+  const bytes = [];
+  for (const character of text.normalize('NFC')) {
+    let sequence = map.get(character);
+    if (!sequence && label !== 'vni') {
+      const parts = [...character.normalize('NFD')];
+      const tone = parts.find((part) => toneMarks.has(part));
+      const base = tone && parts.filter((part) => part !== tone).join('').normalize('NFC');
+      if (base && map.has(base) && map.has(tone)) sequence = [...map.get(base), ...map.get(tone)];
+    }
+    if (!sequence) return null;
+    bytes.push(...sequence);
+  }
+  return Uint8Array.from(bytes);
+}
+
 // The bytes of `text` in `encoding`, or null when the encoding cannot write all of it.
 export function encode(text, encoding) {
   if (encoding === 'utf-8') return new TextEncoder().encode(text);
+  if (vietnameseLabels.has(encoding)) return encodeVietnamese(text, encoding);
   const map = encoderOf(encoding);
   const bytes = [];
   for (const character of text) {

@@ -2,12 +2,14 @@
 // in, judged on what the decoded text reads as.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {decodeTitles, detectEncoding, encodings, judgeEncoding} from '../src/text/title_encodings.js';
-import {mixesScripts, readingScore, scoreBounds} from '../src/text/reading_score.js';
+import {decodeTitles, detectEncoding, encodings, judgeEncoding, tellingBytes} from '../src/text/title_encodings.js';
+import {readingScore, scoreBounds} from '../src/text/reading_score.js';
+import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {encode, languages, lay, makeLetter, randomFrom} from '../support/title_corpus.mjs';
-import {blockRange, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
-import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, writableTitles} from '../support/accuracy.mjs';
+import {accuracyRows, accuracyShortfalls, accuracyTable, measureAccuracy, pageLabels, writableTitles}
+  from '../support/accuracy.mjs';
 import {realTitles} from '../support/real_titles.mjs';
+import {vietnameseTitles} from '../support/vietnamese_corpus.mjs';
 
 // A letter's titles read as the page reads them with 'auto': in the encoding detected.
 function readAuto(catalogue, songs) {
@@ -16,10 +18,14 @@ function readAuto(catalogue, songs) {
 }
 
 const labels = encodings.map(({label}) => label);
+// The page's own decoders: TextDecoder's, and its own for the Vietnamese encodings it has no
+// decoder of.
+const ownLabels = ['tcvn', 'viscii', 'vni'];
 
-test('the encodings offered are those the decoder knows, by the names it gives them', () => {
+test('the encodings offered are those a decoder knows, by the names it gives them', () => {
   for (const {label, name} of encodings) {
-    assert.equal(new TextDecoder(label).encoding, label);
+    assert.equal(decoderFor(label).encoding, label);
+    if (!ownLabels.includes(label)) assert.equal(new TextDecoder(label).encoding, label);
     assert.ok(name.length > 0);
   }
   assert.equal(new Set(labels).size, labels.length);
@@ -28,7 +34,7 @@ test('the encodings offered are those the decoder knows, by the names it gives t
 // Whether `encoding` reads every title of `letter` as it was written (an encoding that reads
 // the same text, as any does for ASCII, is as right as the one that wrote it).
 const readsRight = (letter, encoding) =>
-  letter.bytes.every((bytes, song) => new TextDecoder(encoding).decode(bytes) === letter.titles[song]);
+  letter.bytes.every((bytes, song) => decoderFor(encoding).decode(bytes) === letter.titles[song].normalize('NFC'));
 
 // The accuracy table: per language and encoding, letters of 10 titles and of 1500 titles; a
 // cell is '·' when the encoding cannot write the language's titles. Every cell of an encoding
@@ -103,7 +109,7 @@ test('decoded titles keep every byte and show what would hide', () => {
   assert.deepEqual(readAuto(catalogue, none), {encoding: 'utf-8', titles: []});
 });
 
-test('a letter read by its titles past the bounded sample keeps its undecodable bytes visible', () => {
+test('a letter read by its titles past the bounded sample keeps its undecodable bytes visible when read as chosen', () => {
   // Thousands of Shift_JIS titles; one EUC-KR title among them does not change the reading.
   const bytes = Array.from({length: 3000}, (_, song) => encode(['夜空ノムコウ', 'さくら', '千本桜'][song % 3], 'shift_jis'));
   bytes[1500] = encode('사랑해', 'euc-kr');
@@ -222,14 +228,18 @@ test('a reading that might be another names the runner-up, and a long letter non
   assert.ok(judged.runnerUp && judged.runnerUp !== 'gb18030');
   assert.notEqual(new TextDecoder(judged.runnerUp).decode(encode('晴天', 'gb18030')), '晴天');
   assert.deepEqual(Object.keys(judged.scores).sort(), labels.slice(1).sort());
+  assert.deepEqual(judged.scripts, ['chinese']);
   for (const [label, score] of Object.entries(judged.scores)) {
     assert.ok(label === 'gb18030' || score <= judged.scores.gb18030, label);
   }
   const many = lay(makeLetter(languages[0], 'gb18030', 30, randomFrom(7)).bytes);
-  assert.deepEqual({...judgeEncoding(many.catalogue, many.songs), scores: null}, {encoding: 'gb18030', runnerUp: null, scores: null});
-  // Titles that UTF-8 reads, and ASCII ones, leave nothing to weigh.
+  assert.deepEqual({...judgeEncoding(many.catalogue, many.songs), scores: null},
+    {encoding: 'gb18030', runnerUp: null, scores: null, scripts: ['chinese']});
+  // Titles that UTF-8 reads, and ASCII ones, leave nothing to weigh; they tell what a title
+  // that UTF-8 cannot read is likely written in.
   const utf8 = lay([encode('晴天', 'utf-8'), encode('Moon River', 'utf-8')]);
-  assert.deepEqual(judgeEncoding(utf8.catalogue, utf8.songs), {encoding: 'utf-8', runnerUp: null, scores: {}});
+  assert.deepEqual(judgeEncoding(utf8.catalogue, utf8.songs),
+    {encoding: 'utf-8', runnerUp: null, scores: {}, scripts: ['chinese', 'japanese']});
   // The issue's own example, one Big5 title among 1500 ASCII ones: short enough that the right
   // reading is at least the close runner-up, one click away in the page.
   const bytes = Array.from({length: 1500}, (_, song) => encode(`Track ${song}`, 'utf-8'));
@@ -268,8 +278,10 @@ test('every reading scores within the bounds, whatever the bytes', () => {
     if (bytes.some((byte) => byte >= 0x80)) samples.push(bytes);
   }
   for (const bytes of samples) {
-    const high = bytes.filter((byte) => byte >= 0x80).length;
-    for (const label of labels.slice(1)) {
+    // Bytes above 0x7F, and the controls that TCVN3 and VISCII read as letters, as the page
+    // counts them.
+    const high = tellingBytes(bytes);
+    for (const label of labels.slice(1, 7)) {
       const score = readingScore(new TextDecoder(label).decode(bytes), label, high, bytes.length);
       assert.ok(score >= lowest && score <= highest, `${label} ${score} for ${[...bytes].map((byte) => byte.toString(16))}`);
     }
@@ -296,52 +308,12 @@ test('a typographic apostrophe between letters, as a browser reads Windows-1252,
   }
 });
 
-// Real text (real_titles.json) in each encoding it is written in, under node's decoders: the
-// browsers' run is encoding_accuracy.test.mjs. Windows-1252 is left to the browsers, since
-// node decodes its bytes 0x80 to 0x9F as C1 controls.
+// Real text (real_titles.json and vietnamese_titles.json) in each encoding it is written in,
+// under node's decoders: the browsers' run is encoding_accuracy.test.mjs. Windows-1252 is left
+// to the browsers, since node decodes its bytes 0x80 to 0x9F as C1 controls.
 test('real text is read right under node', () => {
   const rows = accuracyRows.filter((row) => row.encoding !== 'windows-1252');
-  const cells = measureAccuracy(writableTitles(realTitles()), detectEncoding, rows);
+  const cells = measureAccuracy(writableTitles({names: realTitles(), messages: vietnameseTitles()}), pageLabels, {rows});
   console.log(accuracyTable(cells));
   assert.deepEqual(accuracyShortfalls(cells), []);
-});
-
-// The two-byte UTF-8 blocks that mixesScripts tells apart, by their names in Blocks.txt: a title
-// that writes in two of these groups at once is not real text.
-const twoByteScripts = [
-  ['Latin-1 Supplement', 'Latin Extended-A', 'Latin Extended-B', 'Combining Diacritical Marks'],
-  ['IPA Extensions', 'Spacing Modifier Letters'],
-  ['Greek and Coptic'],
-  ['Cyrillic', 'Cyrillic Supplement'],
-  ['Armenian'],
-  ['Hebrew'],
-  ['Arabic'],
-  ['Syriac', 'Arabic Supplement', 'Thaana', 'NKo'],
-];
-
-test('a title mixes scripts when it holds letters of two of them, to the ends of their blocks; two titles do not', (t) => {
-  const text = unicodeDataFile('Blocks.txt');
-  if (!text) {
-    t.skip(missingUnicodeData('Blocks.txt'));
-    return;
-  }
-  // The first and last code point of every block (Latin-1's letters start at À), and its script.
-  const ends = twoByteScripts.flatMap((blocks, script) => blocks.flatMap((block) => {
-    const [first, last] = blockRange(text, block);
-    return [[block === 'Latin-1 Supplement' ? 0xc0 : first, script], [last, script]];
-  }));
-  const shown = (code) => `U+${code.toString(16).toUpperCase()}`;
-  const wrong = [];
-  for (const [one, oneScript] of ends) {
-    for (const [other, otherScript] of ends) {
-      const title = `${String.fromCharCode(one)}${String.fromCharCode(other)}`;
-      if (mixesScripts(title) !== (oneScript !== otherScript)) wrong.push(`${shown(one)} ${shown(other)}`);
-      if (mixesScripts(`${String.fromCharCode(one)}\n${String.fromCharCode(other)}`)) wrong.push(`${shown(one)}, ${shown(other)} as two titles`);
-    }
-  }
-  assert.deepEqual(wrong, []);
-  // Signs go with any letter: × and ÷ among Cyrillic or Greek, ASCII anywhere.
-  for (const title of ['Катюша × Любэ', 'Ἀθῆναι ÷ 2', 'Ølberg ½ Ｘ']) assert.equal(mixesScripts(title), false, title);
-  assert.equal(mixesScripts('Καλημέρα\nКатюша\nBésame'), false);
-  assert.equal(mixesScripts('ʥԼɪ'), true); // 圣约瑟 in GB18030, read as UTF-8
 });

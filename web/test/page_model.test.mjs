@@ -532,6 +532,36 @@ describe('what the model says', () => {
     assert.deepEqual([model.listing.encoding, model.listing.otherReading], ['big5', null]);
   });
 
+  test('a title that the letter\'s encoding cannot read is read on its own, and said when found later', async () => {
+    const core = fakeCore();
+    const {model, changes, runPending} = modelOver(core);
+    model.pickLetter('E');
+    // UTF-8 titles, and past the first rows one in Windows-1252 and one in Shift_JIS.
+    const titles = Array.from({length: firstTitles + 100}, (_, song) => `Canción ${song}`);
+    const bytes = titles.map((title) => encode(title, 'utf-8'));
+    bytes[firstTitles + 10] = encode('Bésame mucho', 'windows-1252');
+    bytes[firstTitles + 50] = encode('さくら', 'shift_jis');
+    await model.open('mixed.cat', 1, read(core.catalogue({songs: {E: bytes}})));
+    assert.equal(model.listing.encoding, 'utf-8');
+    assert.deepEqual([...model.listing.readOtherwise], []);
+    changes.length = 0;
+    runPending();
+    assert.ok(changes.includes('readings'), changes.join(' '));
+    assert.deepEqual([...model.listing.readOtherwise], [[firstTitles + 10, 'windows-1252'], [firstTitles + 50, 'shift_jis']]);
+    assert.equal(model.listing.songs.readOtherwise, model.listing.readOtherwise);
+    const {titles: shown} = model.shownSongs();
+    assert.deepEqual([shown[0], shown[firstTitles + 10], shown[firstTitles + 50]], ['Canción 0', 'Bésame mucho', 'さくら']);
+    // Chosen by hand, every title is read in the encoding chosen.
+    model.chooseEncoding('windows-1252');
+    runPending();
+    assert.deepEqual([model.listing.encoding, [...model.listing.readOtherwise]], ['windows-1252', []]);
+    assert.equal(model.shownSongs().titles[0], 'CanciÃ³n 0');
+    // Decoded on demand, out of order, the title says the same.
+    model.chooseEncoding('auto');
+    assert.equal(model.listing.songs.titleOf(firstTitles + 50), 'さくら');
+    assert.deepEqual([...model.listing.readOtherwise], [[firstTitles + 50, 'shift_jis']]);
+  });
+
   test('the songs shown follow the search and the sort, and name the files saved', async () => {
     const core = fakeCore();
     const {model, changes} = modelOver(core);

@@ -137,3 +137,16 @@ test('the languages are listed by their own names, and every script has its name
   assert.deepEqual(Object.keys(scriptWords).sort(), [...scripts].sort());
   for (const key of Object.values(scriptWords)) assert.ok(key in english, key);
 });
+
+// The encoding's line is its sentences one after the other: the encoding used, the other it
+// might be, and the titles read in another; each must end as a sentence ends, or two run into
+// one ("제목을 읽은 인코딩: Shift_JIS Big5 인코딩일 수도 있습니다.").
+test('the sentences of the encoding\'s line are whole in every language', () => {
+  for (const {code} of pageLanguages) {
+    const words = wordsIn(code);
+    const line = [words.say('encodingUsed', {encoding: 'Shift_JIS'}), words.say('encodingAlso', {encoding: 'Big5'}),
+      ...[1, 3].map((count) => words.say('encodingOtherwise', {count, encoding: 'UTF-8'}))];
+    for (const sentence of line) assert.match(sentence, /[.。]$/u, `${code}: ${sentence}`);
+    assert.match(words.say('encodingOtherwise', {count: 3, encoding: 'UTF-8'}), /3/u, code);
+  }
+});

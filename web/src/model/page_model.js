@@ -1,13 +1,13 @@
 // The page's state and its rules, without the DOM: the catalogue shown and its session in the
 // module, the letter listed and how it is chosen, the encoding each letter's titles are read in
-// (and the other reading offered when two read close), the listing's titles (the first decoded
-// at once, the others later or when something needs them all), the script each letter's titles
-// are written in, and which songs are shown in which order. The view binds events to it and
-// draws what it holds whenever it says what changed.
+// (the titles it cannot read each in its own, and the other reading offered when two read
+// close), the listing's titles (the first decoded at once, the others later or when something
+// needs them all), the script each letter's titles are written in, and which songs are shown in
+// which order. The view binds events to it and draws what it holds whenever it says what changed.
 import {OutOfMemory} from '../core/wasm_core.js';
 import {cutToUtf8, utf8Length} from '../text/cut_text.js';
 import {songbookSections} from '../text/songbook_sections.js';
-import {decodeTitles, judgeEncoding} from '../text/title_encodings.js';
+import {judgeEncoding, readTitles, titleReading} from '../text/title_encodings.js';
 import {songsScript} from '../text/writing_systems.js';
 import {catalogueStatus, unwordedFailure} from './catalogue_status.js';
 import {ShownSongs} from './shown_songs.js';
@@ -74,8 +74,9 @@ export class PageModel {
   // change, once the state is whole, with what changed: 'catalogue' (a read ended: the catalogue
   // named, its status, counts, letter and listing), 'listing' (another letter or encoding: the
   // status and the listing), 'songs' (the search or the sort: the songs shown), 'more songs'
-  // (the search found more, as more songs became searchable) or 'scripts' (the script of one
-  // more letter is known). `measure(name, step)`, when given, runs each named
+  // (the search found more, as more songs became searchable), 'readings' (titles decoded later
+  // were found in another encoding than the letter's) or 'scripts' (the script of one more
+  // letter is known). `measure(name, step)`, when given, runs each named
   // step of the model's work and may time it, and returns what `step` returns (the read's step
   // returns a promise): 'read', 'open', 'count', 'list', 'detect', 'decode', 'decode the rest',
   // 'search texts', 'script'.
@@ -105,7 +106,9 @@ export class PageModel {
     this.scripts = null;
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
     // the one its titles are read in, otherReading: an encoding that reads them close to as
-    // well, or null, songs: {numbers, titles}}); null when there is none.
+    // well, or null, readOtherwise: the titles decoded so far that the encoding cannot read,
+    // each song's index to the label of the encoding it is read in, songs: {numbers, titles}});
+    // null when there is none.
     this.listing = null;
     this.shown = new ShownSongs();
     // What the songbook holds of the songs shown (songbook_sections.js): by title, headed as
@@ -201,15 +204,18 @@ export class PageModel {
     return this.#encodingChoices.get(letter) ?? 'auto';
   }
 
-  // The encoding the titles of `letter` are read in: the one chosen by hand for it, or with
-  // 'auto' the one that judgeEncoding finds reads them best; `judged` is judgeEncoding's
-  // answer, for the other reading it may offer.
+  // How the titles of `letter` are read: in the encoding chosen by hand for it, every one; or
+  // with 'auto', in the one that judgeEncoding finds reads them best, but those it cannot read,
+  // each in the one that reads that title best (`reading`, title_encodings.js's titleReading);
+  // `encoding` is the letter's, and `judged` judgeEncoding's answer, for the other reading it
+  // may offer.
   chosenEncoding(letter, songs) {
     const choice = this.encodingChoice(letter);
     const judged = choice === 'auto' || letter === this.letter
       ? this.#measure('detect', () => judgeEncoding(this.catalogue.bytes, songs))
       : null;
-    return {encoding: choice === 'auto' ? judged.encoding : choice, judged};
+    const encoding = choice === 'auto' ? judged.encoding : choice;
+    return {encoding, judged, reading: titleReading(encoding, choice === 'auto' ? judged : null)};
   }
 
   // The script the listed letter's titles are written in (writing_systems.js's codes), as far as
@@ -308,13 +314,15 @@ export class PageModel {
   #decodeListing(output) {
     const positions = this.#positions;
     const {bytes} = this.catalogue;
-    const {encoding, judged} = this.chosenEncoding(this.letter, positions);
+    const {encoding, judged, reading} = this.chosenEncoding(this.letter, positions);
     const count = positions.numbers.length;
     const titles = new Array(count);
+    const readOtherwise = new Map();
     let decoded = 0; // every title before it is decoded
     const decodeRange = (from, to) => {
-      const part = decodeTitles(bytes, songRange(positions, from, to), encoding);
-      for (let song = from; song < to; song += 1) titles[song] ??= part[song - from];
+      const part = readTitles(bytes, songRange(positions, from, to), reading);
+      for (let song = from; song < to; song += 1) titles[song] ??= part.titles[song - from];
+      for (const [song, label] of part.otherwise) readOtherwise.set(from + song, label);
       if (from <= decoded) decoded = Math.max(decoded, to);
     };
     const first = this.shown.needsEveryTitle() ? count : Math.min(count, firstTitles);
@@ -324,8 +332,8 @@ export class PageModel {
       return titles[song];
     };
     this.#titles = {decodeRange, get decoded() { return decoded; }};
-    this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding),
-      songs: {numbers: positions.numbers, titles, titleOf}};
+    this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding), readOtherwise,
+      songs: {numbers: positions.numbers, titles, titleOf, readOtherwise}};
     this.shown.setSongs(this.listing.songs);
   }
 
@@ -422,11 +430,13 @@ export class PageModel {
     const slice = () => {
       if (this.listing !== listing) return;
       const end = this.#now() + sliceMs;
+      const readOtherwise = listing.readOtherwise.size;
       const done = this.#decodeAndSearchable(() => this.#now() < end);
       if (this.shown.searching) {
         this.shown.search(this.shown.query);
         this.#onChange('more songs');
       }
+      if (listing.readOtherwise.size !== readOtherwise) this.#onChange('readings');
       if (!done) this.#nextTask(slice);
     };
     this.#afterPaint(slice);

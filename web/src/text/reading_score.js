@@ -2,6 +2,7 @@
 // what every character would cost a writer of that script, in bits, against what the bytes
 // cost as noise.
 import {halfWidthBits, hangulBits, hanziBits, japaneseBits, jinmeiyoKanji, joyoKanji} from '../data/character_frequencies.js';
+import {controlLetter} from './vietnamese_encodings.js';
 
 // The script each legacy encoding is for.
 const scriptOf = {'shift_jis': 'japanese', 'euc-jp': 'japanese', 'big5': 'traditional',
@@ -119,8 +120,10 @@ function japaneseTable() {
   set(costs, '\u3000、。「」『』・ー（）', 8);
   setCosts(costs, japaneseBits);
   // Half-width katakana are a title's whole script where they are used: costs among katakana.
+  // Of their signs, titles write the middle dot between words; a full stop, a comma or a
+  // corner bracket seldom.
   range(costs, 0xff61, 0xff9f, 12);
-  set(costs, '｡｢｣､･', 8);
+  set(costs, '･', 8);
   setCosts(costs, halfWidthBits);
   return costs;
 }
@@ -193,7 +196,8 @@ const isLatinLetter = (code) => (code >= 0xc0 && code <= 0x24f && code !== 0xd7 
 // Kana that only follow certain others in Japanese: the long vowel mark and small tsu follow
 // a kana, small ya, yu and yo a kana of the i row, a small vowel the katakana that loanwords
 // write it after (ファ, ティ, トゥ, シェ, フォ), the half-width sound marks a kana that takes
-// them; no word starts with n. Bytes of other scripts read as kana break these.
+// them; no word starts with n; small tsu doubles the consonant of the kana after it, so a kana
+// of a consonant follows it. Bytes of other scripts read as kana break these.
 const codeSet = (characters) => new Set([...characters].map((character) => character.charCodeAt(0)));
 // The half-width form of each full-width katakana that has one.
 const halfWidth = new Map(Array.from({length: 0xff9e - 0xff66}, (_, at) =>
@@ -211,12 +215,17 @@ const smallVowelAfter = new Map(Object.entries({ァ: 'フヴツ', ィ: 'テデ�
 const voiced = codeSet('ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ');
 const semiVoiced = codeSet('ﾊﾋﾌﾍﾎ');
 const syllabicN = codeSet('んンﾝ');
+const smallTsu = codeSet('っッｯ');
+// What small tsu stands before: a kana that starts with a consonant, not a vowel, n, a small
+// kana, the long vowel mark or a sound mark.
+const noConsonant = codeSet(bothWidths('あいうえおアイウエオんンーぁぃぅぇぉゃゅょっァィゥェォャュョッ') + 'ｰﾞﾟ');
 const isKana = (code) => (code >= 0x3041 && code <= 0x30fc) || (code >= 0xff66 && code <= 0xff9f);
 const isHan = (code) => code >= 0x4e00 && code <= 0x9fff;
 const isHalfWidthKana = (code) => code >= 0xff66 && code <= 0xff9f;
 
 // The extra cost of a kana where it stands, in bits.
-function kanaContext(code, before) {
+function kanaContext(code, before, after) {
+  if (smallTsu.has(code) && (!isKana(after) || noConsonant.has(after))) return 8;
   if (smallYo.has(code)) return iRow.has(before) ? 0 : 8;
   if (smallVowelAfter.has(code)) return smallVowelAfter.get(code).has(before) ? 0 : 8;
   if (afterKana.has(code)) return isKana(before) ? 0 : 8;
@@ -232,7 +241,7 @@ function kanaContext(code, before) {
 function eastAsianContext(script, code, before, after, twoBefore) {
   if (isAsciiLetter(before) && isAsciiLetter(after)) return 5;
   const japanese = script === 'japanese';
-  if (japanese && isKana(code)) return kanaContext(code, before);
+  if (japanese && isKana(code)) return kanaContext(code, before, after);
   if (!isHan(code)) return 0;
   if (japanese && isHalfWidthKana(before) && isHalfWidthKana(after)) return 8;
   return before === 0x20 && isHan(twoBefore) ? spacedHan[script] : 0;
@@ -261,7 +270,7 @@ export const bitsPerHighByte = bitsPerByte + bitsPerAscii;
 
 // How well `text`, the reading of a sample in `encoding`, reads as text of its script: the
 // bits its characters save against noise, per bit that the sample's `highBytes` (bytes above
-// 0x7F, of `bytes` in all) and the ASCII bytes taken into wider characters could save. At
+// 0x7F, and those TCVN3 or VISCII read as letters, of `bytes` in all) and the ASCII bytes taken into wider characters could save. At
 // most 1, since no character costs less than nothing and each takes a byte above 0x7F and at
 // most one ASCII byte for each; at least scoreBounds[0], when every character is impossible
 // (and every title a Japanese one of kanji alone).
@@ -279,6 +288,11 @@ export function readingScore(text, encoding, highBytes, bytes) {
   let kana = false;
   for (let at = 0; at <= text.length; at += 1) {
     let code = at < text.length ? text.charCodeAt(at) : 0x0a;
+    if (code < 0x20 && controlLetter[code]) {
+      // A byte that TCVN3 or VISCII reads as a letter, read as a control: no title holds one.
+      cost += quarters(impossible);
+      continue;
+    }
     if (code < 0x80) {
       if (code === 0x0a) {
         if (han && !kana) cost += quarters(kanjiAlone);
@@ -317,35 +331,3 @@ export function readingScore(text, encoding, highBytes, bytes) {
 
 // The reading score's bounds, for a sample with a byte above 0x7F.
 export const scoreBounds = [(bitsPerByte - impossible - kanjiAlone) / bitsPerHighByte, 1];
-
-// The block of a character of two UTF-8 bytes, U+0080 to U+07FF, for telling the scripts of a
-// title apart: Latin letters (with their combining marks), the IPA and spacing modifiers,
-// Greek, Cyrillic, Armenian, Hebrew, Arabic, Syriac and Thaana; 0 for signs, which go with any.
-function twoByteBlock(code) {
-  if (code < 0xc0 || code === 0xd7 || code === 0xf7) return 0;
-  if (code < 0x250 || (code >= 0x300 && code < 0x370)) return 1;
-  if (code < 0x300) return 2;
-  if (code < 0x400) return 3;
-  if (code < 0x530) return 4;
-  if (code < 0x590) return 5;
-  if (code < 0x600) return 6;
-  if (code < 0x700) return 7;
-  return 8;
-}
-
-// Whether a title of `text` (titles one a line) writes in two of those scripts at once, as
-// other encodings' bytes that happen to be valid UTF-8 read ("ʥԼɪ" is 圣约瑟 in GB18030):
-// real text keeps to one.
-export function mixesScripts(text) {
-  let block = 0;
-  for (let at = 0; at < text.length; at += 1) {
-    const code = text.charCodeAt(at);
-    if (code === 0x0a) block = 0;
-    if (code < 0x80 || code >= 0x800) continue;
-    const next = twoByteBlock(code);
-    if (next === 0) continue;
-    if (block !== 0 && next !== block) return true;
-    block = next;
-  }
-  return false;
-}

@@ -1,9 +1,17 @@
 // The encoding the titles are read in, and whether it was chosen for this letter; when another
 // reads them close to as well, that it might be that one, and a button that reads this letter's
-// titles in it.
+// titles in it; and how many titles, which that encoding cannot read, are read in which other.
 import {encodings} from '../text/title_encodings.js';
 
-const encodingName = (label) => encodings.find((encoding) => encoding.label === label)?.name ?? label;
+export const encodingName = (label) => encodings.find((encoding) => encoding.label === label)?.name ?? label;
+
+// The titles read otherwise (a listing's readOtherwise), counted by encoding, in the order the
+// control lists the encodings.
+export function otherwiseCounts(readOtherwise) {
+  const counts = new Map();
+  for (const label of readOtherwise.values()) counts.set(label, (counts.get(label) ?? 0) + 1);
+  return encodings.filter(({label}) => counts.has(label)).map(({label}) => ({label, count: counts.get(label)}));
+}
 
 export class EncodingView {
   #select;
@@ -38,6 +46,9 @@ export class EncodingView {
       this.#used.append(' ', words.say('encodingAlso', {encoding: encodingName(other)}));
       this.#other.value = other;
       this.#other.textContent = words.say('readAs', {encoding: encodingName(other)});
+    }
+    for (const {label, count} of otherwiseCounts(listing.readOtherwise)) {
+      this.#used.append(' ', words.say('encodingOtherwise', {count, encoding: encodingName(label)}));
     }
   }
 }

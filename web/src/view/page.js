@@ -74,6 +74,8 @@ export async function startPage(createModule, {measure} = {}) {
       songs.drawTitleLang(model);
     } else if (change === 'songs' || change === 'more songs') {
       drawSongsSoon(change === 'more songs');
+    } else if (change === 'readings') {
+      encoding.draw(model, words());
     } else if (change === 'catalogue') {
       document.body.classList.remove('first-screen');
       drawCatalogue();

@@ -1,5 +1,6 @@
 // The scrolling table of songs: only the rows in view (and a few around them) are in the
 // document, however many songs are shown; spacers stand for the others. Its column heads sort.
+import {encodingName} from './encoding_view.js';
 import {drawMarked} from './marked_text.js';
 
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
@@ -20,7 +21,8 @@ export class SongTable {
     this.scroller = scroller;
     this.table = table;
     this.body = table.tBodies[0];
-    this.songs = null; // {numbers, titles}
+    this.songs = null; // {numbers, titles, titleOf, readOtherwise}
+    this.words = null; // the page's words, for the rows of titles read in another encoding
     this.order = null; // the indexes of the songs shown, in the order shown; null: every song
     this.rowHeight = 0;
     this.titleLang = null; // the `lang` of every title, or null for none
@@ -155,13 +157,16 @@ export class SongTable {
   }
 
   // Shows `order` (indexes into `songs`, or null for every song in file order) from the top,
-  // the titles with the `lang` `titleLang`.
-  show(songs, order, titleLang = this.titleLang) {
+  // the titles with the `lang` `titleLang`, the page's own words in `words`.
+  show(songs, order, titleLang = this.titleLang, words = this.words) {
     if (songs !== this.songs) {
       // Another listing: none of its rows is drawn yet.
       this.wholeSong = -1;
       this.rows.clear();
     }
+    // The rows of titles read in another encoding say so in the page's language.
+    if (words !== this.words) this.rows.clear();
+    this.words = words;
     this.setTitleLang(titleLang);
     this.focusedRow = -1;
     this.songs = songs;
@@ -205,6 +210,8 @@ export class SongTable {
       const title = document.createElement('td');
       this.setLang(title);
       drawMarked(title, this.songs.titleOf(song));
+      const readAs = this.songs.readOtherwise?.get(song);
+      if (readAs && this.words) title.prepend(this.readAsMark(encodingName(readAs)), ' ');
       tr.append(number, title);
     }
     const whole = song === this.wholeSong;
@@ -212,6 +219,25 @@ export class SongTable {
     tr.setAttribute('aria-rowindex', String(row + 2));
     tr.setAttribute('aria-expanded', String(whole));
     return tr;
+  }
+
+  // The mark of a title read in another encoding than its letter's (`encoding`, a name): the
+  // encoding's name, seen; the words around it, for a screen reader, in the page's language.
+  readAsMark(encoding) {
+    const mark = document.createElement('span');
+    mark.className = 'read-as';
+    mark.lang = this.words.code;
+    for (const part of this.words.parts('titleReadAs', {encoding})) {
+      if (typeof part !== 'string') {
+        mark.append(part.value);
+        continue;
+      }
+      const hidden = document.createElement('span');
+      hidden.className = 'visually-hidden';
+      hidden.textContent = part;
+      mark.append(hidden);
+    }
+    return mark;
   }
 
   spacer(height) {

@@ -57,7 +57,7 @@ export class SongsView {
     scroller.hidden = empty;
     this.#table.showSort(shown.sort.key, shown.sort.direction);
     if (more) this.#table.update(shown.order());
-    else this.#table.show(listing.songs, shown.order(), this.#titleLang(model));
+    else this.#table.show(listing.songs, shown.order(), this.#titleLang(model), words);
     // While a search still looks, it says how many it has found so far, and the rows are busy
     // for a screen reader.
     const still = shown.searching && !shown.searchWhole;

@@ -57,6 +57,8 @@ export const english = {
   encodingLabel: 'Title encoding',
   encodingAuto: 'auto',
   encodingUsed: 'Titles read as {encoding}.',
+  // Titles that the letter's encoding cannot read, each read in the one that reads it best.
+  encodingOtherwise: {one: '{count} title read as {encoding}.', other: '{count} titles read as {encoding}.'},
   encodingAlso: 'They might be in {encoding}.',
   readAs: 'Read as {encoding}',
   encodingForLetter: 'For language {letter} only, until you open another file.',
@@ -75,6 +77,9 @@ export const english = {
   rowHint: 'Click, tap or press Enter on a song to see its whole title.',
   numberHeading: 'Number',
   titleHeading: 'Title',
+  // A row of such a title: the encoding's name shows before the title, the words around it are
+  // for a screen reader.
+  titleReadAs: 'Read as {encoding}:',
 
   // Saving and printing what is shown.
   downloadListing: 'Download listing',

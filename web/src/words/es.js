@@ -52,6 +52,7 @@ export const spanish = {
   encodingLabel: 'Codificación de los títulos',
   encodingAuto: 'automática',
   encodingUsed: 'Títulos leídos como {encoding}.',
+  encodingOtherwise: {one: '{count} título leído como {encoding}.', other: '{count} títulos leídos como {encoding}.'},
   encodingAlso: 'También podrían estar en {encoding}.',
   readAs: 'Leer como {encoding}',
   encodingForLetter: 'Solo para el idioma {letter}, hasta que abras otro archivo.',
@@ -68,6 +69,7 @@ export const spanish = {
   rowHint: 'Haz clic, toca o pulsa Intro en una canción para ver su título completo.',
   numberHeading: 'Número',
   titleHeading: 'Título',
+  titleReadAs: 'Leído como {encoding}:',
 
   downloadListing: 'Descargar listado',
   downloadListingSongs: {one: 'Descargar listado ({count} canción)', other: 'Descargar listado (las {count} canciones)'},

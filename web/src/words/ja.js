@@ -42,6 +42,7 @@ export const japanese = {
   encodingLabel: '曲名の文字コード',
   encodingAuto: '自動',
   encodingUsed: '曲名を {encoding} で読み込みました。',
+  encodingOtherwise: '{count} 曲の曲名を {encoding} で読み込みました。',
   encodingAlso: '{encoding} の可能性もあります。',
   readAs: '{encoding} で読み込む',
   encodingForLetter: '別のファイルを開くまで、言語 {letter} にだけ使います。',
@@ -58,6 +59,7 @@ export const japanese = {
   rowHint: '曲をクリックまたはタップするか、Enter キーを押すと、曲名全体を表示します。',
   numberHeading: '番号',
   titleHeading: '曲名',
+  titleReadAs: '{encoding} で読み込んだ曲名：',
 
   downloadListing: '曲一覧をダウンロード',
   downloadListingSongs: '曲一覧をダウンロード（全{count}曲）',

@@ -43,7 +43,8 @@ export const korean = {
 
   encodingLabel: '제목 인코딩',
   encodingAuto: '자동',
-  encodingUsed: '제목을 읽은 인코딩: {encoding}',
+  encodingUsed: '제목을 {encoding} 인코딩으로 읽었습니다.',
+  encodingOtherwise: '제목 {count}개는 {encoding} 인코딩으로 읽었습니다.',
   encodingAlso: '{encoding} 인코딩일 수도 있습니다.',
   readAs: '{encoding} 인코딩으로 읽기',
   encodingForLetter: '다른 파일을 열 때까지 언어 {letter}에만 적용됩니다.',
@@ -60,6 +61,7 @@ export const korean = {
   rowHint: '노래를 클릭하거나 탭하거나 Enter 키를 누르면 제목 전체가 보입니다.',
   numberHeading: '번호',
   titleHeading: '제목',
+  titleReadAs: '{encoding} 인코딩으로 읽은 제목:',
 
   downloadListing: '목록 다운로드',
   downloadListingSongs: '목록 다운로드 (전체 {count}곡)',

@@ -43,6 +43,7 @@ export const vietnamese = {
   encodingLabel: 'Bảng mã tên bài',
   encodingAuto: 'tự động',
   encodingUsed: 'Tên bài được đọc theo bảng mã {encoding}.',
+  encodingOtherwise: '{count} tên bài được đọc theo bảng mã {encoding}.',
   encodingAlso: 'Cũng có thể là {encoding}.',
   readAs: 'Đọc theo {encoding}',
   encodingForLetter: 'Chỉ áp dụng cho ngôn ngữ {letter}, cho đến khi bạn mở tệp khác.',
@@ -59,6 +60,7 @@ export const vietnamese = {
   rowHint: 'Nhấp, chạm hoặc nhấn Enter vào một bài để xem đầy đủ tên bài.',
   numberHeading: 'Số',
   titleHeading: 'Tên bài',
+  titleReadAs: 'Đọc theo bảng mã {encoding}:',
 
   downloadListing: 'Tải xuống danh sách',
   downloadListingSongs: 'Tải xuống danh sách (cả {count} bài)',

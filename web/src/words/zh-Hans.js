@@ -43,6 +43,7 @@ export const simplifiedChinese = {
   encodingLabel: '歌名编码',
   encodingAuto: '自动',
   encodingUsed: '歌名按 {encoding} 读取。',
+  encodingOtherwise: '{count} 首歌的歌名按 {encoding} 读取。',
   encodingAlso: '也可能是 {encoding}。',
   readAs: '按 {encoding} 读取',
   encodingForLetter: '只用于语言 {letter}，直到打开其他文件。',
@@ -59,6 +60,7 @@ export const simplifiedChinese = {
   rowHint: '点击或轻点一首歌，或按 Enter 键，即可查看完整歌名。',
   numberHeading: '编号',
   titleHeading: '歌名',
+  titleReadAs: '按 {encoding} 读取的歌名：',
 
   downloadListing: '下载列表',
   downloadListingSongs: '下载列表（全部 {count} 首）',

@@ -43,6 +43,7 @@ export const traditionalChinese = {
   encodingLabel: '歌名編碼',
   encodingAuto: '自動',
   encodingUsed: '歌名以 {encoding} 讀取。',
+  encodingOtherwise: '{count} 首歌的歌名以 {encoding} 讀取。',
   encodingAlso: '也可能是 {encoding}。',
   readAs: '以 {encoding} 讀取',
   encodingForLetter: '只用於語言 {letter}，直到開啟其他檔案。',
@@ -59,6 +60,7 @@ export const traditionalChinese = {
   rowHint: '點一下歌曲或按 Enter 鍵，即可查看完整歌名。',
   numberHeading: '編號',
   titleHeading: '歌名',
+  titleReadAs: '以 {encoding} 讀取的歌名：',
 
   downloadListing: '下載清單',
   downloadListingSongs: '下載清單（全部 {count} 首）',

@@ -1,0 +1,182 @@
+// Letters whose titles are not all in one encoding, as catalogues that grew over the years hold
+// them: each title that the letter's encoding cannot read is read on its own, and no such title
+// changes how the others read; and Vietnamese in its own encodings, told apart from each other
+// and from Windows-1252. Fixtures are titles made here, in bytes.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {encodings, judgeEncoding, readTitles, titleReading} from '../src/text/title_encodings.js';
+import {decoderFor} from '../src/text/vietnamese_encodings.js';
+import {encode, languages, lay} from '../support/title_corpus.mjs';
+
+// A letter of `titles` ([text, encoding] each) read as the page reads it with 'auto': the
+// letter's encoding, every title as shown, and each title read otherwise, by index.
+function readAuto(titles) {
+  const {catalogue, songs} = lay(titles.map(([text, encoding]) => encode(text, encoding)));
+  const judged = judgeEncoding(catalogue, songs);
+  const {titles: read, otherwise} = readTitles(catalogue, songs, titleReading(judged.encoding, judged));
+  return {encoding: judged.encoding, titles: read, otherwise: Object.fromEntries(otherwise), judged};
+}
+
+const titlesOf = (name) => languages.find((language) => language.name === name).titles;
+// `count` titles of a language, one after the other as often as needed, in UTF-8.
+const utf8Titles = (name, count) => Array.from({length: count}, (_, at) => [titlesOf(name)[at % titlesOf(name).length], 'utf-8']);
+
+// One title in a legacy encoding among UTF-8 titles of its own script, as a catalogue that took
+// in a title from an older list holds it; and among Latin ones, whatever the title's script.
+const strays = [
+  ['Spanish', 'Bésame mucho', 'windows-1252'],
+  ['Spanish', '¡Ay, Jalisco, no te rajes!', 'windows-1252'],
+  ['Japanese', '夜空ノムコウ', 'shift_jis'],
+  ['Korean', '벚꽃 엔딩', 'euc-kr'],
+  ['Chinese (simplified)', '月亮代表我的心', 'gb18030'],
+  ['Spanish', 'さくら', 'shift_jis'],
+  ['English', '사랑해', 'euc-kr'],
+];
+
+test('one stray title in a UTF-8 letter is read on its own, and every other title as UTF-8', () => {
+  for (const [language, stray, strayEncoding] of strays) {
+    // The issue's size, a letter of 330, and a short one; the stray first, in the middle (which
+    // a spread sample may step over) and last.
+    for (const count of [330, 12]) {
+      for (const at of [0, count >> 1, count]) {
+        const titles = utf8Titles(language, count);
+        titles.splice(at, 0, [stray, strayEncoding]);
+        const read = readAuto(titles);
+        const where = `${stray} (${strayEncoding}) at ${at} among ${count} ${language} titles`;
+        assert.deepEqual(read.titles, titles.map(([text]) => text), where);
+        // Among ASCII titles alone, the stray is the only title that tells an encoding: the
+        // letter's is its.
+        if (language === 'English') {
+          assert.deepEqual([read.encoding, read.otherwise], [strayEncoding, {}], where);
+        } else {
+          assert.deepEqual([read.encoding, read.otherwise], ['utf-8', {[at]: strayEncoding}], where);
+        }
+      }
+    }
+  }
+});
+
+test('one UTF-8 title in a legacy letter is read as UTF-8, and every other title in the letter\'s encoding', () => {
+  const letters = [
+    ['Japanese', 'shift_jis', '君と夏祭り'], ['Korean', 'euc-kr', '밤편지'], ['Chinese (simplified)', 'gb18030', '甜蜜蜜'],
+    ['Chinese (traditional)', 'big5', '愛拼才會贏'], ['Spanish', 'windows-1252', 'Canción del mariachi'],
+    ['Vietnamese', 'vni', 'Diễm Xưa'],
+  ];
+  for (const [language, encoding, inUtf8] of letters) {
+    const titles = titlesOf(language).filter((text) => /[^\x00-\x7f]/.test(text) && encode(text, encoding))
+      .slice(0, 20).map((text) => [text, encoding]);
+    titles.splice(7, 0, [inUtf8, 'utf-8']);
+    const read = readAuto(titles);
+    assert.equal(read.encoding, encoding, language);
+    assert.deepEqual(read.titles, titles.map(([text]) => text.normalize('NFC')), language);
+    assert.deepEqual(read.otherwise, {7: 'utf-8'}, language);
+  }
+});
+
+// Valid UTF-8 is read as UTF-8, however its scripts mix: the ideographic space, Greek and
+// Cyrillic side by side, kana.
+test('a letter whose titles are all UTF-8 is UTF-8, whatever scripts they write', () => {
+  const titles = ['Ωμέγα Омега', 'さくら\u3000さくら', 'Ελλάδα / Россия', 'カラオケ　ナイト', 'Привет, Αθήνα', 'Moon River'];
+  for (const letter of [titles, ...titles.map((title) => [title])]) {
+    const read = readAuto(letter.map((text) => [text, 'utf-8']));
+    assert.equal(read.encoding, 'utf-8', letter.join(' | '));
+    assert.deepEqual(read.titles, letter);
+    assert.deepEqual(read.otherwise, {});
+  }
+});
+
+// "África" in Windows-1252 is "ﾁfrica" in Shift_JIS, and the two readings cost the same: among
+// Latin titles, Windows-1252's is the one.
+test('a lone accented title among Latin ones is read as Windows-1252', () => {
+  for (const title of ['África central', 'Ça va', 'Édith', 'Àlex']) {
+    for (const others of [utf8Titles('English', 1), utf8Titles('English', 1500), utf8Titles('Spanish', 20)]) {
+      const titles = [...others];
+      titles.splice(others.length >> 1, 0, [title, 'windows-1252']);
+      const read = readAuto(titles);
+      assert.equal(read.titles[others.length >> 1], title, `${title} among ${others.length}`);
+    }
+  }
+});
+
+test('a title read on its own reads the same whatever part of the letter is decoded with it', () => {
+  const titles = utf8Titles('Japanese', 40);
+  titles.splice(3, 0, ['Bésame mucho', 'windows-1252']);
+  titles.splice(30, 0, ['사랑해', 'euc-kr']);
+  const {catalogue, songs} = lay(titles.map(([text, encoding]) => encode(text, encoding)));
+  const judged = judgeEncoding(catalogue, songs);
+  const reading = titleReading(judged.encoding, judged);
+  const whole = readTitles(catalogue, songs, reading);
+  for (let song = 0; song < titles.length; song += 1) {
+    const one = {numbers: songs.numbers.subarray(song, song + 1), titleOffsets: songs.titleOffsets.subarray(song, song + 1),
+      titleSizes: songs.titleSizes.subarray(song, song + 1)};
+    const alone = readTitles(catalogue, one, reading);
+    assert.equal(alone.titles[0], whole.titles[song]);
+    const inWhole = whole.otherwise.filter(([at]) => at === song);
+    assert.deepEqual(alone.otherwise.map(([, label]) => label), inWhole.map(([, label]) => label));
+  }
+  assert.deepEqual(whole.otherwise, [[3, 'windows-1252'], [30, 'euc-kr']]);
+});
+
+test('an encoding chosen by hand reads every title in it', () => {
+  const titles = [...utf8Titles('Spanish', 5), ['Bésame mucho', 'windows-1252']];
+  const {catalogue, songs} = lay(titles.map(([text, encoding]) => encode(text, encoding)));
+  for (const {label} of encodings) {
+    const read = readTitles(catalogue, songs, label);
+    assert.deepEqual(read.otherwise, [], label);
+    assert.deepEqual(read.titles, readTitles(catalogue, songs, titleReading(label)).titles, label);
+  }
+  assert.equal(readTitles(catalogue, songs, 'utf-8').titles[5], 'B\ufffdsame mucho');
+});
+
+// The runner-up is offered only where it says something: a reading that writes the same text
+// as the best (Windows-1258 and Windows-1252 share most of Latin-1's letters) or one that reads
+// the bytes as no more likely than noise is none.
+test('the runner-up offered reads the titles otherwise than the best, and as text', () => {
+  const cases = [['晴天', 'gb18030'], ['Canción', 'windows-1252'], ['Mañana', 'windows-1252'], ['봄날', 'euc-kr'],
+    ['さくら', 'shift_jis'], ['Máy in', 'windows-1258'], ['Hà Nội', 'tcvn'], ['ｶﾗｵｹ', 'shift_jis'], ['3월', 'euc-kr']];
+  let offered = 0;
+  for (const [title, encoding] of cases) {
+    const bytes = encode(title, encoding);
+    const {judged} = readAuto([[title, encoding]]);
+    if (judged.runnerUp === null) continue;
+    offered += 1;
+    assert.notEqual(decoderFor(judged.runnerUp).decode(bytes), decoderFor(judged.encoding).decode(bytes), title);
+    assert.ok(judged.scores[judged.runnerUp] > 0, `${title}: ${judged.runnerUp} ${judged.scores[judged.runnerUp]}`);
+  }
+  assert.ok(offered > 0);
+});
+
+// Vietnamese as catalogues of the 1990s and 2000s wrote it: Windows-1258 and VNI a letter and
+// its marks apart ("Die" "ã" "m"), TCVN3 and VISCII a byte each; read in NFC. A title alone may
+// read as Vietnamese in two of them ("Cát bụi" in TCVN3 is "Cịt bôi" in VISCII): three titles
+// tell.
+test('Vietnamese titles are read in each of its encodings, composed, and not as Windows-1252', () => {
+  const vietnamese = titlesOf('Vietnamese');
+  for (const encoding of ['windows-1258', 'tcvn', 'viscii', 'vni']) {
+    for (const count of [3, 10]) {
+      for (let first = 0; first + count <= vietnamese.length; first += count) {
+        const titles = vietnamese.slice(first, first + count).map((text) => [text, encoding]);
+        const read = readAuto(titles);
+        const where = `${titles.map(([text]) => text).join(' | ')} in ${encoding}`;
+        assert.deepEqual(read.titles, titles.map(([text]) => text.normalize('NFC')), `${where} read as ${read.encoding}`);
+        for (const text of read.titles) assert.equal(text, text.normalize('NFC'));
+        if (read.titles.some((text) => /[^\x00-\x7f]/.test(text))) assert.notEqual(read.encoding, 'windows-1252', where);
+      }
+    }
+  }
+  // TCVN3 writes some capitals with tones in ASCII's control bytes (Ừ is 0x04, Ữ 0x06), VISCII
+  // a few (Ẫ is 0x06): a title in capitals may hold no byte above 0x7F and still tell.
+  for (const [titles, encoding] of [[['TỪ', 'CHỮ'], 'tcvn'], [['MẪU'], 'viscii']]) {
+    const bytes = titles.map((text) => encode(text, encoding));
+    assert.ok(bytes.every((title) => title.every((byte) => byte < 0x80)));
+    assert.deepEqual(readAuto(titles.map((text) => [text, encoding])).titles, titles);
+    const inUtf8 = readAuto([...utf8Titles('Vietnamese', 5), ...titles.map((text) => [text, encoding])]);
+    assert.deepEqual([inUtf8.encoding, inUtf8.titles.slice(5), Object.values(inUtf8.otherwise)],
+      ['utf-8', titles, titles.map(() => encoding)]);
+  }
+  // Windows-1258 writes ễ as ê and a tilde, VNI as e and a mark byte: both show the one letter.
+  const diem = readAuto([['Diễm Xưa', 'windows-1258']]);
+  assert.deepEqual([diem.encoding, diem.titles], ['windows-1258', ['Diễm Xưa']]);
+  assert.deepEqual([...encode('Diễm Xưa', 'windows-1258')].slice(2, 4), [0xea, 0xde]);
+});
