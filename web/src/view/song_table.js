@@ -5,7 +5,7 @@ import {drawMarked} from './marked_text.js';
 
 // Rows drawn above and below those in view, so that a scroll of a few rows shows drawn rows
 // before the next frame draws the new ones.
-const overscan = 4;
+const overscan = 8;
 // The height of a row until the first row drawn is measured: the rows' 1.75rem in page.css, at
 // the default 16px font size.
 const assumedRowHeight = 28;
