@@ -88,14 +88,17 @@ test('titles of one row are ordered by their readings', () => {
 test('kana read as themselves, in hiragana, and punctuation before or between them does not count', () => {
   const cases = [
     ['さくら', 'さくら'], ['ハナミズキ', 'はなみずき'], ['ｻｸﾗ ｻｸﾗ', 'さくらさくら'], ['ヴィーナス', 'ゔぃーなす'],
-    ['い・け・な・いルージュマジック', 'いけないるーじ'], ['「神田川」', 'かんだ'], ['　夜空', 'よ'], ['〜時の流れに', 'ときのながれに'],
+    ['い・け・な・いルージュマジック', 'いけないるーじ'], ['「神田川」', 'かんだ'], ['　夜空', 'よ'],
+    ['〜時の流れに', 'ときのながれに'],
     ['¡', ''], ['', ''], ['　', ''],
   ];
   for (const [title, start] of cases) assert.ok(titleReading(title).startsWith(start), `${title} read ${titleReading(title)}`);
 });
 
 test('Latin letters and digits are left to the caller, which files them by their letters', () => {
-  for (const title of ['Lemon', 'ultra soul', 'ＬＯＶＥマシーン', '007のテーマ', 'Ⅱ']) assert.equal(titleReading(title), '', title);
+  for (const title of ['Lemon', 'ultra soul', 'ＬＯＶＥマシーン', '007のテーマ', 'Ⅱ']) {
+    assert.equal(titleReading(title), '', title);
+  }
   // After a reading, they end it.
   assert.equal(titleReading('夜に駆ける feat. X'), titleReading('夜に駆ける'));
 });

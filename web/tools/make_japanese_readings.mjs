@@ -18,7 +18,8 @@ import {spawnSync} from 'node:child_process';
 import {existsSync, readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {afterKanji, alone, beforeOkurigana, headOfCompound, kanaRow, readingLength, titleReader} from '../src/text/kana_reading.js';
+import {afterKanji, alone, beforeOkurigana, headOfCompound, kanaRow, readingLength, titleReader}
+  from '../src/text/kana_reading.js';
 import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 export const ipadicFolder = process.env.IPADIC || '/usr/share/mecab/dic/ipadic';
@@ -84,11 +85,16 @@ const syllables = new Map();
   const rows = [['', 'あいうえお'], ['k', 'かきくけこ'], ['s', 'さしすせそ'], ['t', 'たちつてと'], ['n', 'なにぬねの'],
     ['h', 'はひふへほ'], ['m', 'まみむめも'], ['y', 'や ゆ よ'], ['r', 'らりるれろ'], ['w', 'わゐ ゑを'], ['g', 'がぎぐげご'],
     ['z', 'ざじずぜぞ'], ['d', 'だぢづでど'], ['b', 'ばびぶべぼ'], ['p', 'ぱぴぷぺぽ']];
-  for (const [consonant, kana] of rows) vowels.forEach((vowel, at) => kana[at] !== ' ' && syllables.set(consonant + vowel, kana[at]));
-  for (const [romanized, kana] of [['shi', 'し'], ['chi', 'ち'], ['tsu', 'つ'], ['fu', 'ふ'], ['ji', 'じ']]) syllables.set(romanized, kana);
+  for (const [consonant, kana] of rows) {
+    vowels.forEach((vowel, at) => kana[at] !== ' ' && syllables.set(consonant + vowel, kana[at]));
+  }
+  const irregular = [['shi', 'し'], ['chi', 'ち'], ['tsu', 'つ'], ['fu', 'ふ'], ['ji', 'じ']];
+  for (const [romanized, kana] of irregular) syllables.set(romanized, kana);
   const palatal = [['ky', 'き'], ['gy', 'ぎ'], ['sh', 'し'], ['sy', 'し'], ['j', 'じ'], ['jy', 'じ'], ['zy', 'じ'], ['ch', 'ち'],
     ['chy', 'ち'], ['ty', 'ち'], ['dy', 'ぢ'], ['ny', 'に'], ['hy', 'ひ'], ['by', 'び'], ['py', 'ぴ'], ['my', 'み'], ['ry', 'り']];
-  for (const [consonant, kana] of palatal) for (const [vowel, small] of [['a', 'ゃ'], ['u', 'ゅ'], ['o', 'ょ']]) syllables.set(consonant + vowel, kana + small);
+  for (const [consonant, kana] of palatal) {
+    for (const [vowel, small] of [['a', 'ゃ'], ['u', 'ゅ'], ['o', 'ょ']]) syllables.set(consonant + vowel, kana + small);
+  }
 }
 export function romanizedKana(romanized) {
   const text = romanized.toLowerCase();
@@ -146,7 +152,9 @@ const voicings = new Map();
 function soundings(reading, first) {
   const forms = [reading];
   if (!first) for (const voiced of voicings.get(reading[0]) ?? []) forms.push(voiced + reading.slice(1));
-  if (reading.length > 1 && 'つちくき'.includes(reading.at(-1))) for (const form of [...forms]) forms.push(`${form.slice(0, -1)}っ`);
+  if (reading.length > 1 && 'つちくき'.includes(reading.at(-1))) {
+    for (const form of [...forms]) forms.push(`${form.slice(0, -1)}っ`);
+  }
   return forms;
 }
 
@@ -223,7 +231,9 @@ export function japaneseReadingTable(files, unihanReadings, unihanMappings, budg
   // A kun reading in Unihan runs on into its okurigana (AKIRAKA): any start of it may be the
   // part the kanji writes.
   for (const [character, readings] of unihan.kun) {
-    for (const reading of readings) for (let size = 1; size <= reading.length; size += 1) learn(character, reading.slice(0, size));
+    for (const reading of readings) {
+      for (let size = 1; size <= reading.length; size += 1) learn(character, reading.slice(0, size));
+    }
   }
 
   // How each kanji reads in each place, counted once a lemma: 会 before okurigana reads あ in

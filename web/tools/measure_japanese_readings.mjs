@@ -29,5 +29,6 @@ for (const {name, source, pairs} of corpora) {
     if (plain(read.slice(0, 3)) === plain(reading.slice(0, 3))) threePlain += 1;
   }
   const total = pairs.length;
-  console.log(`| ${name} | ${source} | ${total} | ${percent(rows, total)} | ${percent(two, total)} | ${percent(three, total)} | ${percent(threePlain, total)} |`);
+  const shares = [rows, two, three, threePlain].map((count) => percent(count, total));
+  console.log(`| ${name} | ${source} | ${total} | ${shares.join(' | ')} |`);
 }
