@@ -6,7 +6,7 @@
 //   node bench/japanese_readings.mjs        RUNS=31 node bench/japanese_readings.mjs
 import {decodedReadings} from '../web/src/text/japanese_readings.js';
 import {titleReader} from '../web/src/text/kana_reading.js';
-import {searchKey} from '../web/src/search.js';
+import {searchKey} from '../web/src/text/title_search.js';
 import {languages, makeTitle, randomFrom} from '../web/support/title_corpus.mjs';
 
 const runs = Number(process.env.RUNS || 15);

@@ -123,8 +123,8 @@ function printedSections(pages) {
 const scriptLetters = [
   {letter: 'J', encoding: 'shift_jis', titles: ['夜空ノムコウ', 'さくら', 'サクラ色', 'かもめ', 'がんばれ', 'あいのうた', 'Love Song',
     '1999', 'わたし', 'ヴィーナス', 'らいおん', '愛唄', 'ゆず', '「ＬＯＶＥマシーン」'], sections: [
-    ['#', ['1999']], ['あ', ['あいのうた', 'ヴィーナス']], ['か', ['かもめ', 'がんばれ']], ['さ', ['さくら', 'サクラ色']],
-    ['や', ['ゆず']], ['ら', ['らいおん']], ['わ', ['わたし']], ['漢字', ['愛唄', '夜空ノムコウ']],
+    ['#', ['1999']], ['あ', ['愛唄', 'あいのうた', 'ヴィーナス']], ['か', ['かもめ', 'がんばれ']], ['さ', ['さくら', 'サクラ色']],
+    ['や', ['ゆず', '夜空ノムコウ']], ['ら', ['らいおん']], ['わ', ['わたし']],
     ['L', ['Love Song', '「ＬＯＶＥマシーン」']]]},
   // By strokes: 一 1, 人 十 2, 大 3, 中 月 4, 我 7, 愛 13.
   {letter: 'C', encoding: 'big5', titles: ['愛', '我愛你', '月亮代表我的心', '中', '人', '大海', '一生 (Live)', 'Super Star', '十',
@@ -143,7 +143,7 @@ const scriptLetters = [
     ['E', ['Em']], ['Ê', ['Ê a']], ['O', ['Ong']], ['Ô', ['Ôi']], ['Ơ', ['Ơn']], ['U', ['Uống']], ['Ư', ['Ước mơ']]]},
   {letter: 'S', encoding: 'windows-1252', titles: ['Zorro', 'Ábaco', '99 Luftballons', 'Ñandú', 'Nube', 'Nana', 'abba', '¡Ay, Jalisco!',
     '¿Quién será?', 'Émile', 'Eagle', 'Ölberg'], sections: [
-    ['#', ['99 Luftballons']], ['A', ['Ábaco', 'abba', '¡Ay, Jalisco!']], ['E', ['Eagle', 'Émile']], ['N', ['Nana', 'Ñandú', 'Nube']],
+    ['#', ['99 Luftballons']], ['A', ['Ábaco', 'abba', '¡Ay, Jalisco!']], ['E', ['Eagle', 'Émile']], ['N', ['Nana', 'Nube']], ['Ñ', ['Ñandú']],
     ['O', ['Ölberg']], ['Q', ['¿Quién será?']], ['Z', ['Zorro']]]},
 ];
 function scriptsCatalogue() {

@@ -18,6 +18,7 @@ import {spawnSync} from 'node:child_process';
 import {existsSync, readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {deflateSync} from 'fflate';
 import {afterKanji, alone, beforeOkurigana, headOfCompound, kanaRow, readingLength, titleReader}
   from '../src/text/kana_reading.js';
 import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
@@ -30,7 +31,7 @@ export const missingIpadic = () => `${ipadicFolder} is missing (apt-get install 
 // and of the names. And how many of the dictionary's words a kanji outside Japan's lists must
 // write to have readings of its own. How much a word's starting many lemmas weighs against its
 // rarity when the most used are chosen.
-const tableBudget = {common: [2500, 1000, 0], proper: [700, 300, 0], characterWords: 3, useWeight: 1000};
+export const tableBudget = {common: [7000, 2000, 0], proper: [1000, 300, 0], characterWords: 3, useWeight: 1000};
 // How much costlier than another word a name is taken to be.
 const nameCost = 1500;
 
@@ -354,80 +355,8 @@ export function japaneseReadingTable(files, unihanReadings, unihanMappings, budg
   return pruned(chosen).table;
 }
 
-// The dictionary's licence, which any copy of it, whole or in part, must carry: the page
-// keeps it as a legal comment, which the bundler moves to the end of the script.
-const ipadicLicence = `Copyright 2000, 2001, 2002, 2003 Nara Institute of Science
-and Technology.  All Rights Reserved.
 
-Use, reproduction, and distribution of this software is permitted.
-Any copy of this software, whether in its original form or modified,
-must include both the above copyright notice and the following
-paragraphs.
-
-Nara Institute of Science and Technology (NAIST),
-the copyright holders, disclaims all warranties with regard to this
-software, including all implied warranties of merchantability and
-fitness, in no event shall NAIST be liable for
-any special, indirect or consequential damages or any damages
-whatsoever resulting from loss of use, data or profits, whether in an
-action of contract, negligence or other tortuous action, arising out
-of or in connection with the use or performance of this software.
-
-A large portion of the dictionary entries
-originate from ICOT Free Software.  The following conditions for ICOT
-Free Software applies to the current dictionary as well.
-
-Each User may also freely distribute the Program, whether in its
-original form or modified, to any third party or parties, PROVIDED
-that the provisions of Section 3 ("NO WARRANTY") will ALWAYS appear
-on, or be attached to, the Program, which is distributed substantially
-in the same form as set out herein and that such intended
-distribution, if actually made, will neither violate or otherwise
-contravene any of the laws and regulations of the countries having
-jurisdiction over the User or the intended distribution itself.
-
-NO WARRANTY
-
-The program was produced on an experimental basis in the course of the
-research and development conducted during the project and is provided
-to users as so produced on an experimental basis.  Accordingly, the
-program is provided without any warranty whatsoever, whether express,
-implied, statutory or otherwise.  The term "warranty" used herein
-includes, but is not limited to, any warranty of the quality,
-performance, merchantability and fitness for a particular purpose of
-the program and the nonexistence of any infringement or violation of
-any right of any third party.
-
-Each user of the program will agree and understand, and be deemed to
-have agreed and understood, that there is no warranty whatsoever for
-the program and, accordingly, the entire risk arising from or
-otherwise connected with the program is assumed by the user.
-
-Therefore, neither ICOT, the copyright holder, or any other
-organization that participated in or was otherwise related to the
-development of the program and their respective officials, directors,
-officers and other employees shall be held liable for any and all
-damages, including, without limitation, general, special, incidental
-and consequential damages, arising out of or otherwise in connection
-with the use or inability to use the program or any product, material
-or result produced or otherwise obtained by using the program,
-regardless of whether they have been advised of, or otherwise had
-knowledge of, the possibility of such damages at any time during the
-project or thereafter.  Each user will be deemed to have agreed to the
-foregoing by his or her commencement of use of the program.  The term
-"use" as used herein includes, but is not limited to, the use,
-modification, copying and distribution of the program and the
-production of secondary products from the program.
-
-In the case where the program, whether in its original form or
-modified, was distributed or delivered to or received by a user from
-any person, organization or entity other than ICOT, unless it makes or
-grants independently of ICOT any specific warranty to the user in
-writing, such person, organization or entity, will also be exempted
-from and not be held liable to the user for any such damages as noted
-above as far as the program is concerned.`;
-
-// A reading in the table's kana, one ASCII character a kana (see japanese_readings.js).
+// A reading in the table's kana, one ASCII character a kana (see kana_reading.js).
 const kanaCodes = new Map();
 for (let code = 0x23, kana = 0x3041; code <= 0x7a; code += 1) {
   if (code !== 0x27 && code !== 0x5c) kanaCodes.set(String.fromCharCode(kana++), String.fromCharCode(code));
@@ -437,13 +366,12 @@ const encodedKana = (reading) => Array.from(reading, (kana) => kanaCodes.get(kan
 // A place's mark before the reading that differs there from the kanji's own.
 const placeMarks = ['{', '|', '}'];
 
-// The module's text from the table, the package's version and the Unicode version: the strings
-// cut into lines of at most `width` characters.
-export function japaneseReadingsModule(table, {ipadicVersion, unicodeVersion}) {
-  const width = 100;
-  const lines = (text) => (text.match(new RegExp(`[^]{1,${width}}`, 'gu')) ?? ['']).map((part) => `  '${part}'`).join(' +\n');
-  // Each kanji, its own reading, then a mark and a reading for each place that reads it
-  // otherwise: 安 as 安 あん, やす before okurigana.
+// The table's text: four lines, each kanji with its own reading then a mark and a reading for
+// each place that reads it otherwise (安 as 安 あん, やす before okurigana); the old forms of
+// kanji, each followed by the form of today; the words in code order, each as the number of
+// characters it shares with the one before (at most 9) and the rest; their readings in the same
+// order, each ended by a blank, or by '!' when the reading is cut.
+export function japaneseReadingsText(table) {
   const characterText = [...table.characters].map(([character, readings]) => {
     let text = character + encodedKana(readings[alone]);
     for (const place of [headOfCompound, beforeOkurigana, afterKanji]) {
@@ -451,9 +379,6 @@ export function japaneseReadingsModule(table, {ipadicVersion, unicodeVersion}) {
     }
     return text;
   }).join('');
-  // The words in code order, each as the number of characters it shares with the one before
-  // (at most 9) and the rest; their readings in the same order, each ended by a blank, or by
-  // '!' when the reading is cut.
   const keys = [...table.words.keys()].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
   let previous = '';
   let keyText = '';
@@ -465,29 +390,31 @@ export function japaneseReadingsModule(table, {ipadicVersion, unicodeVersion}) {
     readingText += encodedKana(table.words.get(key)) + (table.stops.has(key) ? '!' : ' ');
     previous = key;
   }
-  return `// Generated by web/tools/make_japanese_readings.mjs from Debian's mecab-ipadic ${ipadicVersion}
-// (the IPA dictionary's word lists) and Unicode ${unicodeVersion}'s Unihan database
-// (kJapaneseOn, kJapaneseKun, kJoyoKanji, kJinmeiyoKanji): do not edit. The dictionary's
-// licence follows; Unihan's is the Unicode License v3.
-/*! The IPA dictionary (IPADIC), from which the Japanese readings of the songbook come:
-@license
-${ipadicLicence}
-*/
-
-// ${table.characters.size} kanji and their readings by place.
-export const characterReadings =
-${lines(characterText)};
-// ${table.oldForms.size} old forms of kanji, each followed by the form of today.
-export const oldForms =
-${lines([...table.oldForms].sort(([a], [b]) => (a < b ? -1 : 1)).map(([old, today]) => old + today).join(''))};
-// ${keys.length} words and their readings.
-export const wordKeys =
-${lines(keyText)};
-export const wordReadings =
-${lines(readingText)};
-`;
+  const oldFormText = [...table.oldForms].sort(([a], [b]) => (a < b ? -1 : 1)).map(([old, today]) => old + today).join('');
+  return [characterText, oldFormText, keyText, readingText].join('\n');
 }
 
+// The module's text from the table, the package's version and the Unicode version: the table's
+// text (japaneseReadingsText) compressed with deflate at its best, in base64, in lines of at
+// most `width` characters. The page inflates it when a songbook is first made.
+export function japaneseReadingsModule(table, {ipadicVersion, unicodeVersion}) {
+  const width = 100;
+  const text = japaneseReadingsText(table);
+  const bytes = new TextEncoder().encode(text);
+  const packed = Buffer.from(deflateSync(bytes, {level: 9, mem: 12})).toString('base64');
+  const lines = packed.match(new RegExp(`.{1,${width}}`, 'g')).map((part) => `  '${part}'`).join(' +\n');
+  return `// Generated by web/tools/make_japanese_readings.mjs from Debian's mecab-ipadic ${ipadicVersion}
+// (the IPA dictionary's word lists) and Unicode ${unicodeVersion}'s Unihan database
+// (kJapaneseOn, kJapaneseKun, kJoyoKanji, kJinmeiyoKanji): do not edit. Their notices are in
+// web/notices/ (ipadic.txt, unicode.txt), which make_page.mjs writes into the page.
+//
+// ${table.characters.size} kanji and their readings by place, ${table.oldForms.size} old forms of kanji and ${table.words.size} words and
+// their readings: ${bytes.length} bytes of text (make_japanese_readings.mjs's japaneseReadingsText),
+// deflated to ${Math.ceil(packed.length * 3 / 4)} and written in base64.
+export const packedReadings =
+${lines};
+`;
+}
 // The version of the Debian package that installed `name`, or 'unknown'.
 function packageVersion(name) {
   const found = spawnSync('dpkg-query', ['--showformat=${Version}', '--show', name], {encoding: 'utf8'});
