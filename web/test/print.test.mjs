@@ -15,7 +15,8 @@ import {encode} from '../support/title_corpus.mjs';
 import {songbookColumnGap, songbookNumberGap} from '../src/view/songbook_print.js';
 import {pagePath} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
-import {scratchFolder} from './support.mjs';
+import {everyLetterCatalogue} from '../support/every_letter.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 const pageUrl = pathToFileURL(pagePath).href;
@@ -450,6 +451,213 @@ for (const engine of tested) {
       } finally {
         await browser.close();
       }
+    });
+  });
+}
+
+// The book of every letter read back: its contents ([heading, page]), and each page's running
+// head and the line below it (a chapter's heading on its first page), ligatures as their letters.
+function readBook(pages) {
+  const lineOf = (words) => words.map((word) => word.text).join(' ').normalize('NFKC');
+  const lines = (read) => {
+    const byLine = [];
+    for (const word of [...read.words].sort((a, b) => a.yMin - b.yMin || a.xMin - b.xMin)) {
+      const line = byLine.find((found) => Math.abs(found.y - word.yMin) < 2);
+      if (line) line.words.push(word);
+      else byLine.push({y: word.yMin, words: [word]});
+    }
+    return byLine.map((line) => line.words.sort((a, b) => a.xMin - b.xMin));
+  };
+  const [contentsHead, contentsTitle, ...entries] = lines(pages[0]).filter((line) => line[0].yMin < pages[0].height - 40);
+  const contents = entries.filter((line) => /^\d+$/.test(line.at(-1).text))
+    .map((line) => [lineOf(line.slice(0, -1)), Number(line.at(-1).text)]);
+  return {contentsHead: lineOf(contentsHead), contentsTitle: lineOf(contentsTitle), contents,
+    pages: pages.map((read) => {
+      const [head, second] = lines(read);
+      return {head: lineOf(head), second: second ? lineOf(second) : ''};
+    })};
+}
+
+// A catalogue of every letter, in its own script (support/every_letter.mjs), and the songbook of
+// titles whose readings are given, as a Japanese songbook files them.
+const japaneseByReading = [
+  ['天城越え', 'あまぎごえ'], ['愛燦燦', 'あいさんさん'], ['あの鐘を鳴らすのは', 'あのかねをならすのは'], ['川の流れのように', 'かわのながれのように'],
+  ['北国の春', 'きたぐにのはる'], ['かもめ', 'かもめ'], ['津軽海峡・冬景色', 'つがるかいきょうふゆげしき'], ['東京砂漠', 'とうきょうさばく'],
+  ['時の流れに身をまかせ', 'ときのながれにみをまかせ'], ['舟唄', 'ふなうた'], ['雪國', 'ゆきぐに'], ['夜空ノムコウ', 'よぞらのむこう'],
+  ['ゆず', 'ゆず'], ['恋人よ', 'こいびとよ'], ['さくら', 'さくら'], ['青い山脈', 'あおいさんみゃく'],
+];
+
+for (const engine of tested) {
+  describe(`the songbook by reading, and the book of every letter, in ${engine}`, () => {
+    let browser;
+    let page;
+
+    before(async () => {
+      browser = await launchBrowser(engine);
+      page = await browser.browser.newPage();
+      await page.setViewport({width: 1100, height: 900});
+      await page.goto(pageUrl);
+      await page.waitForSelector('html[data-ready]');
+    });
+    after(async () => {
+      await browser?.close();
+    });
+
+    async function open(bytes, name, letter) {
+      const path = join(folder, name);
+      writeFileSync(path, bytes);
+      const upload = async () => {
+        await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
+        await (await page.$('input[type="file"]')).uploadFile(path);
+        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+      };
+      if (await page.$eval('body', (body) => body.classList.contains('first-screen'))) await upload();
+      await page.click(`input[name="language"][value="${letter}"]`);
+      await upload();
+    }
+    // The PDF's pages, as pdfWords gives them.
+    const printedWords = async (name, format = 'A4') => {
+      const path = join(folder, `book-${engine}-${name}-${format}.pdf`);
+      writeFileSync(path, await page.pdf({format, timeout: 0}));
+      return pdfWords(path);
+    };
+    const printedPages = async (name, format) => (await printedWords(name, format)).map(readPage);
+    // A book's pages read back: the contents page as its words only (it holds no song), the
+    // others as readPage reads them.
+    // A book's pages read back: the contents page as its words only (it holds no song), the
+    // others as readPage reads them, a chapter's heading left out.
+    const printedBook = async (name, format) => {
+      const pages = await printedWords(name, format);
+      const book = readBook(pages);
+      const headings = new Set(book.contents.map(([heading]) => heading));
+      const songsOf = (printedPage, at) => {
+        if (!headings.has(book.pages[at].second)) return readPage(printedPage);
+        const top = Math.min(...printedPage.words.map((word) => word.yMin));
+        const below = printedPage.words.filter((word) => word.yMin >= top + 3);
+        const headingTop = Math.min(...below.map((word) => word.yMin));
+        return readPage({...printedPage, words: printedPage.words.filter((word) => !below.includes(word) || word.yMin > headingTop + 2)});
+      };
+      const read = [{...pages[0], songs: [], items: [], footer: lineOf(pages[0].words.filter((word) => word.yMin >= pages[0].height - 40))},
+        ...pages.slice(1).map((printedPage, at) => songsOf(printedPage, at + 1))];
+      return {book, pages: read};
+    };
+
+    test('Japanese titles print under the kana row of their reading, each row in reading order', async () => {
+      const records = japaneseByReading.map(([title], index) => ({code: codes.J, index, title: encode(title, 'shift_jis')}));
+      while (records.length < editions[0].count) records.push({code: codes.F, index: records.length, title: 'x'});
+      await open(makeCatalogue(editions[0], records), 'readings.bin', 'J');
+      await page.select('#songbook-scope', 'letter');
+      await page.select('#songbook-order', 'title');
+      const collator = new Intl.Collator('ja');
+      const rows = [...'あかさたなはまやらわ'];
+      const rowOf = (reading) => rows.findLast((row) => collator.compare(row, reading[0]) <= 0);
+      const expected = rows.map((row) => [row, japaneseByReading.filter(([, reading]) => rowOf(reading) === row)
+        .sort(([, a], [, b]) => collator.compare(a, b)).map(([title]) => squeeze(title))]).filter(([, titles]) => titles.length > 0);
+      assert.deepEqual(printedSections(await printedPages('readings')), expected);
+    });
+
+    test('every letter: a contents page whose numbers are the pages each chapter starts on, each chapter as its script\'s songbook', async () => {
+      await open(scriptsCatalogue(), 'scripts.bin', 'J');
+      await page.select('#songbook-scope', 'catalogue');
+      await page.select('#songbook-order', 'title');
+      try {
+        assert.match(await page.$eval('#print', (button) => button.textContent), new RegExp(`\\(${editions[0].count.toLocaleString('en')} songs\\)`));
+        for (const format of ['A4', 'Letter']) {
+          const {book, pages} = await printedBook('scripts', format);
+          assert.equal(book.contentsHead, `scripts.bin · All languages · ${editions[0].count.toLocaleString('en')} songs`);
+          assert.equal(book.contentsTitle, 'Contents');
+          const names = {J: 'Japanese', C: 'Chinese (Traditional)', E: 'Chinese (Simplified)', K: 'Korean', V: 'Vietnamese',
+            S: 'Latin script', F: 'Latin script'};
+          // In table order, each letter that has songs.
+          assert.deepEqual(book.contents.map(([heading]) => heading), 'CEFJKSV'.split('').map((letter) => `Language ${letter} · ${names[letter]}`));
+          for (const [at, [heading, number]] of book.contents.entries()) {
+            const letter = heading.match(/^Language (\S)/)[1];
+            // The chapter starts on the page the contents give, and only there.
+            assert.equal(book.pages[number - 1].second, heading, `${format}: ${heading} on page ${number}`);
+            assert.equal(book.pages.filter((read) => read.second === heading).length, 1, heading);
+            // Its pages run up to the next chapter's, each headed with its letter.
+            const end = book.contents[at + 1]?.[1] ?? pages.length + 1;
+            for (let read = number; read < end; read += 1) assert.match(book.pages[read - 1].head, new RegExp(`^scripts\\.bin · Language ${letter} · `), `${format}, page ${read}`);
+            const wanted = scriptLetters.find((script) => script.letter === letter);
+            if (wanted) {
+              const sections = printedSections(pages.slice(number - 1, end - 1)).filter(([sectionHeading]) => sectionHeading !== heading);
+              assert.deepEqual(sections, wanted.sections.map(([sectionHeading, titles]) => [sectionHeading, titles.map(squeeze)]), `${format}: ${letter}`);
+            }
+          }
+          if (engine === 'chromium') {
+            for (const [at, read] of pages.entries()) assert.equal(read.footer, `page ${at + 1} of ${pages.length}`);
+          }
+        }
+      } finally {
+        await page.select('#songbook-scope', 'letter');
+      }
+    });
+
+    test('the largest catalogue, every letter, prints whole with its contents right', async () => {
+      const bytes = everyLetterCatalogue();
+      await open(bytes, 'every.bin', 'E');
+      await page.select('#songbook-scope', 'catalogue');
+      try {
+        const words = await printedWords('every');
+        const book = readBook(words);
+        assert.equal(book.contents.length, 8);
+        let songs = 0;
+        for (const [at, [heading, number]] of book.contents.entries()) {
+          assert.equal(book.pages[number - 1].second, heading, `${heading} on page ${number}`);
+          assert.equal(book.pages.filter((read) => read.second === heading).length, 1, heading);
+          const end = book.contents[at + 1]?.[1] ?? words.length + 1;
+          const letter = heading.match(/^Language (\S)/)[1];
+          for (let read = number; read < end; read += 1) assert.match(book.pages[read - 1].head, new RegExp(`^every\\.bin · Language ${letter} · `));
+          // Every song of the letter once, as the tool lists it. A song's number is a word of
+          // digits that ends where the numbers of its column end: where half the chapter's pages
+          // or more have three words of digits or more ending (titles of one extra, "(2019)",
+          // end at one place on a page too, but not on most).
+          const wanted = listingSongs(runNative(bytes, 'every.bin', letter, folder).output).map(([songNumber]) => songNumber);
+          const body = ({words: pageWords, height}) => pageWords.filter((word) => word.yMin < height - 40);
+          const digits = words.slice(number - 1, end - 1).map((read) => body(read).filter((word) => /^\d+$/.test(word.text)));
+          const pagesEnding = new Map();
+          for (const pageDigits of digits) {
+            const counted = new Map();
+            for (const word of pageDigits) counted.set(Math.round(word.xMax), (counted.get(Math.round(word.xMax)) ?? 0) + 1);
+            for (const [x, count] of counted) if (count >= 3) pagesEnding.set(x, (pagesEnding.get(x) ?? 0) + 1);
+          }
+          const ends = new Set([...pagesEnding].filter(([, count]) => count >= digits.length / 2).map(([x]) => x));
+          const printedNumbers = digits.flat().filter((word) => ends.has(Math.round(word.xMax))).map((word) => word.text);
+          assert.deepEqual([...printedNumbers].sort(), [...wanted].sort(), letter);
+          songs += wanted.length;
+        }
+        assert.equal(songs, editions[1].count);
+      } finally {
+        await page.select('#songbook-scope', 'letter');
+      }
+    });
+
+    test('the Print button makes a long songbook in slices, saying how far it is, then prints it; Ctrl+P meanwhile prints it whole', async () => {
+      const {bytes, songs} = songbookCatalogue(20000);
+      await open(bytes, 'long.bin', 'E');
+      await page.select('#songbook-order', 'title');
+      // The browser's print stands in for its dialog: it counts the songs the songbook holds.
+      await page.evaluate(() => {
+        window.printed = [];
+        window.print = () => window.printed.push(document.querySelectorAll('#songbook li').length);
+      });
+      const progress = [];
+      await page.exposeFunction('sawProgress', (text) => progress.push(text));
+      await page.evaluate(() => new MutationObserver(() => window.sawProgress(document.getElementById('songbook-progress').textContent))
+        .observe(document.getElementById('songbook-progress'), {childList: true, characterData: true, subtree: true}));
+      await page.click('#print');
+      await page.waitForFunction(() => window.printed.length === 1, {timeout: 0});
+      assert.equal(await page.evaluate(() => window.printed[0]), songs.length);
+      assert.ok(progress.some((text) => /^Preparing the songbook… \d+%$/.test(text)), progress.join(' | '));
+      assert.equal(await page.$eval('#songbook-progress', (element) => element.textContent), '');
+      // What the button made is what prints; emptied after.
+      const read = await printedPages('button');
+      assert.equal(read.flatMap((printedPage) => printedPage.songs).length, songs.length);
+      assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
+      // Ctrl+P while the button's songbook is being made: the browser's print makes it at once.
+      await page.click('#print');
+      const whole = await printedPages('meanwhile');
+      assert.equal(whole.flatMap((printedPage) => printedPage.songs).length, songs.length);
     });
   });
 }
