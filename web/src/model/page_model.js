@@ -345,7 +345,9 @@ export class PageModel {
     }
     const {name, bytes, session} = this.catalogue;
     const positions = session.list(name, letter).songs;
+    yield 0;
     const {encoding} = this.chosenEncoding(letter, positions);
+    yield 0;
     const count = positions.numbers.length;
     const titles = [];
     for (let from = 0; from < count; from += sliceSongs) {

@@ -15,11 +15,21 @@ export {kanaRow} from './kana_reading.js';
 // today; the words in code order, each as how many characters it shares with the one before
 // and the rest; their readings, each ended by a blank, or by '!' when cut short.
 const placeMarks = '{|}';
-export function unpackedReadings() {
+function* unpackingSteps() {
   const packed = atob(packedReadings);
   const bytes = new Uint8Array(packed.length);
   for (let at = 0; at < packed.length; at += 1) bytes[at] = packed.charCodeAt(at);
-  return new TextDecoder().decode(inflateSync(bytes));
+  yield;
+  const inflated = inflateSync(bytes);
+  yield;
+  return new TextDecoder().decode(inflated);
+}
+export function unpackedReadings() {
+  const steps = unpackingSteps();
+  for (;;) {
+    const {done, value} = steps.next();
+    if (done) return value;
+  }
 }
 // How many kanji or words are decoded between two looks at the clock.
 const decodingStep = 512;
@@ -27,7 +37,7 @@ const decodingStep = 512;
 // The table decoded a part at a time: a generator that yields every decodingStep kanji or words
 // and returns the table.
 export function* decodingSteps() {
-  const [characterReadings, oldForms, wordKeys, wordReadings] = unpackedReadings().split('\n');
+  const [characterReadings, oldForms, wordKeys, wordReadings] = (yield* unpackingSteps()).split('\n');
   yield;
   const characters = new Map();
   for (let at = 0; at < characterReadings.length;) {

@@ -34,7 +34,24 @@ const sortsFirst = (collator, [first, second]) => collator.compare(first, second
 
 // The locale whose collation orders the titles of `script` (a code of titleScript: 'ja',
 // 'zh-Hant', 'zh-Hans', 'zh', 'ko', 'vi', 'latin' or null).
+// The locale found for each script and a collator of each locale, made once for the engine's
+// Intl.Collator (making a Chinese one takes milliseconds).
+let collations = new Map();
+let collators = new Map();
+let collatorsOf = null;
+function cached() {
+  if (collatorsOf !== Intl.Collator) {
+    collatorsOf = Intl.Collator;
+    collations = new Map();
+    collators = new Map();
+  }
+}
 export function titleCollation(script) {
+  cached();
+  if (!collations.has(script)) collations.set(script, collationOf(script));
+  return collations.get(script);
+}
+function collationOf(script) {
   if (script === 'zh-Hant' && sortsFirst(new Intl.Collator('zh-Hant-u-co-stroke'), strokeProbe)) return 'zh-Hant-u-co-stroke';
   if (script === 'zh-Hans' && sortsFirst(new Intl.Collator('zh-Hans-u-co-pinyin'), pinyinProbe)) return 'zh-Hans-u-co-pinyin';
   if (script?.startsWith('zh')) return 'zh';
@@ -46,7 +63,11 @@ export function titleCollation(script) {
 
 // The collator that orders titles of `script`: word by word, as the collation does by default
 // (a blank and punctuation sort before any letter), runs of digits as numbers.
-export const titleCollator = (script) => new Intl.Collator(titleCollation(script), {numeric: true});
+export function titleCollator(script) {
+  const locale = titleCollation(script);
+  if (!collators.has(locale)) collators.set(locale, new Intl.Collator(locale, {numeric: true}));
+  return collators.get(locale);
+}
 
 // A title from its first character that counts: blanks and punctuation before it (quotes,
 // brackets, ¡ and ¿: "¡Ay, Jalisco", 「ＬＯＶＥマシーン」) count neither for its heading nor for its

@@ -139,11 +139,18 @@ export class SavesView {
     this.#making = making;
     const {progress} = this.#elements;
     const percent = new Intl.NumberFormat(this.#words().code, {style: 'percent'});
+    // The longest step so far: a slice stops before a step that could take it past sliceMs.
+    let longestStep = 0;
     const slice = () => {
       if (this.#making !== making) return;
-      const end = this.#now() + sliceMs;
+      const start = this.#now();
       let next;
-      do next = steps.next(); while (!next.done && this.#now() < end);
+      for (let stepStart = start; ; stepStart = this.#now()) {
+        if (stepStart > start && stepStart - start + longestStep > sliceMs) break;
+        next = steps.next();
+        longestStep = Math.max(longestStep, this.#now() - stepStart);
+        if (next.done) break;
+      }
       if (!next.done) {
         progress.textContent = this.#words().say('songbookPreparing', {percent: percent.format(Math.min(next.value, 0.99))});
         this.#nextTask(slice);

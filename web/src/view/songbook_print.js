@@ -4,7 +4,7 @@
 // leave room for. The print style in page.css lays it out. A songbook of every letter is a book
 // whose pages the page lays out itself (bookFillSteps), so that its contents page can say on
 // which page each chapter starts.
-import {finished} from '../model/steps.js';
+import {finished, partOf} from '../model/steps.js';
 import {isWideCharacter} from '../text/wide_characters.js';
 
 // Widths in em of the sans-serif print font, rounded up: a digit, a wide (East Asian) character
@@ -43,10 +43,9 @@ function columnWidthIn(columns) {
 }
 
 // The number of columns that prints the songs on the fewest lines down the page: more columns
-// hold more songs side by side, but wrap the long titles onto more lines.
-function songbookColumns(titles, order, numberWidth) {
-  const widths = new Float64Array(order.length);
-  for (let at = 0; at < order.length; at += 1) widths[at] = estimatedTitleWidth(titles[order[at]]);
+// hold more songs side by side, but wrap the long titles onto more lines. `widths`: each title's
+// estimated width.
+function songbookColumns(widths, numberWidth) {
   let best = 1;
   let fewestLines = Infinity;
   for (let columns = 1; columns <= mostColumns; columns += 1) {
@@ -61,8 +60,10 @@ function songbookColumns(titles, order, numberWidth) {
   return best;
 }
 
-// How often the steps look at the clock: after this many songs.
+// How often the steps look at the clock: after this many songs made or placed, or measured (a
+// song measured takes the browser's layout of its title, which is the slowest).
 const stepSongs = 256;
+const stepMeasured = 32;
 
 // The list item of `song`: its number and title, and when it opens a section, the section's
 // heading, which spans the column, above it; the song below it is indented as the others are.
@@ -93,22 +94,37 @@ function songItem(song, {numbers, titles, titleLang}, sectionHeading) {
   return item;
 }
 
-// The items of a chapter's songs in print order, made a step at a time (yields the share made).
-function* songItemsSteps(chapter, items) {
+// The items of a chapter's songs in print order, made a step at a time (yields the share made),
+// each put in `items`; with `list`, appended to it too, a step's items at a time.
+function* songItemsSteps(chapter, items, list = null) {
   const total = chapter.sections.reduce((sum, section) => sum + section.songs.length, 0);
+  let appended = 0;
   for (const section of chapter.sections) {
     for (const [at, song] of section.songs.entries()) {
       items.push(songItem(song, chapter, at === 0 ? section.heading : null));
-      if (items.length % stepSongs === 0) yield items.length / total;
+      if (items.length % stepSongs === 0) {
+        list?.append(...items.slice(appended));
+        appended = items.length;
+        yield items.length / total;
+      }
     }
   }
+  list?.append(...items.slice(appended));
 }
 
-// The columns a chapter prints in, the widest number's width in ch, and the column's width in em.
-function chapterColumns({numbers, titles, sections}) {
+// The columns a chapter prints in, the widest number's width in ch, and the column's width in
+// em, found a step at a time (yields the share done).
+function* chapterColumnsSteps({numbers, titles, sections}) {
   const order = sections.flatMap((section) => section.songs);
-  const widestNumber = order.reduce((widest, song) => Math.max(widest, String(numbers[song]).length), 1);
-  const columns = songbookColumns(titles, order, widestNumber * digitWidth);
+  let widestNumber = 1;
+  const widths = new Float64Array(order.length);
+  for (let at = 0; at < order.length; at += 1) {
+    const song = order[at];
+    widestNumber = Math.max(widestNumber, String(numbers[song]).length);
+    widths[at] = estimatedTitleWidth(titles[song]);
+    if (at % stepSongs === stepSongs - 1) yield at / order.length;
+  }
+  const columns = songbookColumns(widths, widestNumber * digitWidth);
   return {columns, widestNumber, columnWidth: columnWidthIn(columns)};
 }
 
@@ -132,11 +148,10 @@ export function* songbookFillSteps(element, {heading, numbers, titles, sections,
   heading.className = 'songbook-heading';
   const list = document.createElement('ol');
   list.className = 'songbook-songs';
-  setColumnStyle(list, chapterColumns(chapter));
-  const items = [];
-  yield* songItemsSteps(chapter, items);
-  list.append(...items);
+  const layout = yield* partOf(chapterColumnsSteps(chapter), 0, 0.2);
+  setColumnStyle(list, layout);
   element.replaceChildren(heading, list);
+  yield* partOf(songItemsSteps(chapter, [], list), 0.2, 0.8);
 }
 
 export function fillSongbook(element, songbook) {
@@ -166,8 +181,8 @@ function* measuredHeights(items, measure, layout, heights) {
   setColumnStyle(list, layout);
   list.style.width = `${layout.columnWidth - measuredNarrower}em`;
   measure.replaceChildren(list);
-  for (let from = 0; from < items.length; from += stepSongs) {
-    const part = items.slice(from, from + stepSongs);
+  for (let from = 0; from < items.length; from += stepMeasured) {
+    const part = items.slice(from, from + stepMeasured);
     list.replaceChildren(...part);
     for (const item of part) heights.push(item.getBoundingClientRect().height);
     yield (from + part.length) / items.length;
@@ -189,13 +204,22 @@ export function* bookFillSteps(element, {contentsHead, contentsTitle, chapters, 
   let done = 0;
   const pages = [];
   const firstPages = [];
+  // The book holds each page as it is made; the contents come before them once every chapter's
+  // first page is known.
+  const book = document.createElement('div');
+  book.className = 'book';
+  book.style.setProperty('--book-page-height', `${bookPage.heightMm}mm`);
+  book.style.setProperty('--book-head-height', `${bookPage.headPt}pt`);
+  book.style.setProperty('--book-chapter-height', `${bookPage.chapterPt}pt`);
+  book.style.setProperty('--book-contents-line', `${bookPage.contentsLinePt}pt`);
+  element.replaceChildren(book);
   for (const chapter of chapters) {
     const count = chapter.sections.reduce((sum, section) => sum + section.songs.length, 0);
     const items = [];
-    for (const made of songItemsSteps(chapter, items)) yield (done + 0.3 * made * count) / songs;
-    const layout = chapterColumns(chapter);
+    const layout = yield* partOf(chapterColumnsSteps(chapter), done / songs, 0.05 * count / songs);
+    yield* partOf(songItemsSteps(chapter, items), (done + 0.05 * count) / songs, 0.2 * count / songs);
     const heights = [];
-    for (const measured of measuredHeights(items, measure, layout, heights)) yield (done + (0.3 + 0.7 * measured) * count) / songs;
+    yield* partOf(measuredHeights(items, measure, layout, heights), (done + 0.25 * count) / songs, 0.65 * count / songs);
     firstPages.push(pages.length);
     let page = null;
     let columns = [];
@@ -219,6 +243,7 @@ export function* bookFillSteps(element, {contentsHead, contentsTitle, chapters, 
       page.append(row);
       room = pageRoom(pages.length === firstPages.at(-1));
       pages.push(page);
+      book.append(page);
       column = 0;
       used = 0;
     };
@@ -230,6 +255,7 @@ export function* bookFillSteps(element, {contentsHead, contentsTitle, chapters, 
       }
       columns[column].append(item);
       used += heights[at];
+      if (at % stepSongs === stepSongs - 1) yield (done + (0.9 + 0.1 * at / count) * count) / songs;
     }
     if (page === null) newPage();
     done += count;
@@ -260,12 +286,5 @@ export function* bookFillSteps(element, {contentsHead, contentsTitle, chapters, 
     sheet.append(title, list);
     contents.push(sheet);
   }
-  const book = document.createElement('div');
-  book.className = 'book';
-  book.style.setProperty('--book-page-height', `${bookPage.heightMm}mm`);
-  book.style.setProperty('--book-head-height', `${bookPage.headPt}pt`);
-  book.style.setProperty('--book-chapter-height', `${bookPage.chapterPt}pt`);
-  book.style.setProperty('--book-contents-line', `${bookPage.contentsLinePt}pt`);
-  book.append(...contents, ...pages);
-  element.replaceChildren(book);
+  book.prepend(...contents);
 }
