@@ -145,11 +145,19 @@ export class SavesView {
       if (this.#making !== making) return;
       const start = this.#now();
       let next;
-      for (let stepStart = start; ; stepStart = this.#now()) {
-        if (stepStart > start && stepStart - start + longestStep > sliceMs) break;
-        next = steps.next();
-        longestStep = Math.max(longestStep, this.#now() - stepStart);
-        if (next.done) break;
+      try {
+        for (let stepStart = start; ; stepStart = this.#now()) {
+          if (stepStart > start && stepStart - start + longestStep > sliceMs) break;
+          next = steps.next();
+          longestStep = Math.max(longestStep, this.#now() - stepStart);
+          if (next.done) break;
+        }
+      } catch (error) {
+        // No songbook (the module had no memory for a letter's listing): nothing to print.
+        this.#making = null;
+        progress.textContent = '';
+        this.#elements.songbook.replaceChildren();
+        throw error;
       }
       if (!next.done) {
         progress.textContent = this.#words().say('songbookPreparing', {percent: percent.format(Math.min(next.value, 0.99))});
