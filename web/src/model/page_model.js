@@ -274,7 +274,7 @@ export class PageModel {
 
   // The songbook chosen, made at once: what printing takes when none was made before.
   songbook() {
-    return finished(this.songbookSteps());
+    return finished(this.songbookSteps({atOnce: true}));
   }
 
   // The songbook chosen (songbookScope, songbookOrder), made a step at a time: a generator that
@@ -285,7 +285,8 @@ export class PageModel {
   // sections {heading, songs} in print order. For the letter listed, its chapter holds the songs
   // shown, in the order chosen; for every letter, each letter that has songs is a chapter, in
   // table order, of all its songs, by title unless by number (as shown: in file order).
-  *songbookSteps() {
+  // `atOnce`: for a caller that runs it to its end at once.
+  *songbookSteps({atOnce = false} = {}) {
     const changes = this.#changes;
     const {listing} = this;
     if (!listing) return {scope: this.songbookScope, count: 0, chapters: []};
@@ -299,8 +300,8 @@ export class PageModel {
       const {numbers, titles, order} = this.shownSongs();
       if (this.#findListingScript()) this.#onChange('scripts');
       const script = this.listingScript();
-      const sections = yield* partOf(songbookSteps({numbers, titles, songs: order, script, by: this.songbookOrder}),
-        making, 1 - making);
+      const by = this.songbookOrder;
+      const sections = yield* partOf(songbookSteps({numbers, titles, songs: order, script, by, atOnce}), making, 1 - making);
       if (this.#changes !== changes) return null;
       const chapter = {letter: listing.letter, count: order.length, script, numbers, titles, sections};
       return {scope: 'letter', count: order.length, chapters: [chapter]};
@@ -318,7 +319,7 @@ export class PageModel {
       const {numbers} = titles;
       const script = this.#letterScript(at, titles);
       const songs = Array.from(numbers.keys());
-      const sections = yield* partOf(songbookSteps({numbers, titles: titles.titles, songs, script, by}),
+      const sections = yield* partOf(songbookSteps({numbers, titles: titles.titles, songs, script, by, atOnce}),
         (done + 0.4 * count) / total, 0.6 * share);
       if (this.#changes !== changes) return null;
       chapters.push({letter, count, script, numbers, titles: titles.titles, sections});

@@ -76,13 +76,20 @@ export function titleCollator(script) {
 // the heading.
 const leadingPunctuation = /^[\p{P}\p{White_Space}]+/u;
 const outerPunctuation = /^[\p{P}\p{White_Space}]+|[\p{P}\p{White_Space}]+$/gu;
-export const orderedText = (title) => title.replace(outerPunctuation, '');
-const titleStart = (title) => title.replace(leadingPunctuation, '').slice(0, 4);
+// Whether the character at `at` is an ASCII letter or digit: most titles start and end with one.
+const plainAt = (text, at) => {
+  const code = text.charCodeAt(at) | 0x20;
+  return (code >= 0x61 && code <= 0x7a) || (code >= 0x30 && code <= 0x39);
+};
+export function orderedText(title) {
+  return plainAt(title, 0) && plainAt(title, title.length - 1) ? title : title.replace(outerPunctuation, '');
+}
+const titleStart = (title) => (plainAt(title, 0) ? title : title.replace(leadingPunctuation, '')).slice(0, 4);
 
 // The first letter of a title as Search folds it (no accents, hiragana as katakana, half-width
 // and full-width forms made plain); '' for a title of blanks and punctuation.
-function foldedInitial(title) {
-  const folded = searchKey(titleStart(title));
+function foldedInitial(title, start = titleStart(title)) {
+  const folded = searchKey(start);
   return folded === '' ? '' : String.fromCodePoint(folded.codePointAt(0));
 }
 
@@ -92,8 +99,9 @@ const enye = /^[Ññ]|^[Nn]\u0303/u;
 // A Latin letter, folded: its heading among A to Z and Ñ. A letter that folds to none of them
 // (Þ, Ŋ) stands under the last one that it sorts after.
 function latinSection(title, collator) {
-  if (enye.test(titleStart(title))) return latinHeadings.indexOf('Ñ');
-  const initial = foldedInitial(title);
+  const start = titleStart(title);
+  if (enye.test(start)) return latinHeadings.indexOf('Ñ');
+  const initial = foldedInitial(title, start);
   const upper = initial.toUpperCase();
   const at = latinHeadings.indexOf(upper);
   if (at >= 0) return at;
@@ -243,7 +251,7 @@ function sectionsOf(script, collator) {
 // a heading of the titles' `script` and its songs in the script's collation; by number or as
 // shown, one section without a heading. Songs that compare equal keep their file order.
 export function songbookSections(book) {
-  const steps = songbookSteps(book);
+  const steps = songbookSteps({...book, atOnce: true});
   for (;;) {
     const {done, value} = steps.next();
     if (done) return value;
@@ -255,11 +263,12 @@ export function songbookSections(book) {
 const stepSize = 512;
 
 // songbookSections a step at a time: a generator that yields how much of the work is done (0
-// to 1) every stepSize titles or comparisons, and returns the sections.
-export function* songbookSteps({numbers, titles, songs, script, by = 'title'}) {
+// to 1) every stepSize titles or comparisons, and returns the sections. `atOnce`: for a caller
+// that runs it to its end at once, which the engine's own sort does faster.
+export function* songbookSteps({numbers, titles, songs, script, by = 'title', atOnce = false}) {
   if (by === 'shown') return [{heading: null, songs: [...songs]}];
   if (by === 'number') {
-    return [{heading: null, songs: yield* sortedSteps([...songs], (a, b) => numbers[a] - numbers[b] || a - b)}];
+    return [{heading: null, songs: yield* sortedSteps([...songs], (a, b) => numbers[a] - numbers[b] || a - b, 0, atOnce)}];
   }
   if (by !== 'title') throw new Error(`no songbook order named ${by}`);
   const collator = titleCollator(script);
@@ -283,7 +292,7 @@ export function* songbookSteps({numbers, titles, songs, script, by = 'title'}) {
   // Titles of one reading by how they are written (さくら, サクラ); else equal ones in file order.
   const tie = readsJapanese ? (a, b) => collator.compare(titles[a], titles[b]) || a - b : (a, b) => a - b;
   const sorted = yield* sortedSteps([...songs], (a, b) => sectionAt[a].rank - sectionAt[b].rank ||
-    collator.compare(orderedBy[a], orderedBy[b]) || tie(a, b), filing);
+    collator.compare(orderedBy[a], orderedBy[b]) || tie(a, b), filing, atOnce);
   const sections = [];
   for (const song of sorted) {
     const {heading} = sectionAt[song];
@@ -294,8 +303,10 @@ export function* songbookSteps({numbers, titles, songs, script, by = 'title'}) {
 }
 
 // `items` sorted by `compare` (which decides every tie), merged in runs that double: yields the
-// share of the work done, from `from` to 1, every stepSize comparisons.
-function* sortedSteps(items, compare, from = 0) {
+// share of the work done, from `from` to 1, every stepSize comparisons; `atOnce`, sorted by the
+// engine without a pause.
+function* sortedSteps(items, compare, from = 0, atOnce = false) {
+  if (atOnce) return items.sort(compare);
   const count = items.length;
   let source = items;
   let target = new Array(count);

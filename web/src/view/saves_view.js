@@ -186,21 +186,21 @@ export class SavesView {
     this.#making = null;
     this.#made = null;
     this.#elements.progress.textContent = '';
-    finished(this.#fillSteps());
+    finished(this.#fillSteps({atOnce: true}));
   }
 
   // Makes the songbook chosen and fills the songbook's element with it: a generator (yields the
   // share done, returns null when the songbook went out of date before it was made). While it
   // prints, the document's title is the songbook's heading, which a browser that prints its own
   // header (Firefox, with no page margin boxes) shows there.
-  *#fillSteps() {
+  *#fillSteps({atOnce = false} = {}) {
     const model = this.#model;
     const {songbook} = this.#elements;
     if (!model.listing) {
       songbook.replaceChildren();
       return {};
     }
-    const made = yield* partOf(model.songbookSteps(), 0, 0.5);
+    const made = yield* partOf(model.songbookSteps({atOnce}), 0, 0.5);
     if (made === null) return null;
     const words = this.#words();
     const catalogue = showControls(model.catalogue.name);
