@@ -5,6 +5,7 @@ import {codes, editions, letters, makeCatalogue} from './catalogues.mjs';
 import {languages, makeLetter, randomFrom} from './title_corpus.mjs';
 
 // Each letter's language, the encoding its titles are written in, and the script the page reads.
+// F's titles are long one time in four (medleys of two to nine), which wrap on several lines.
 export const letterLanguages = {
   C: ['Chinese (traditional)', 'big5', 'zh-Hant'],
   E: ['English', 'utf-8', 'latin'],
@@ -24,6 +25,14 @@ export function everyLetterCatalogue(seed = 30926) {
     const [name, encoding] = letterLanguages[letter];
     return [letter, makeLetter(languages.find((language) => language.name === name), encoding, perLetter, random)];
   }));
+  // A record holds at most 251 bytes of title.
+  const {titles} = made.F;
+  made.F.bytes = titles.map((title, at) => {
+    const parts = at % 4 ? [title] : Array.from({length: 2 + (at % 8)}, (_, part) => titles[(at + 7 * part) % titles.length]);
+    let bytes;
+    while ((bytes = new TextEncoder().encode(parts.join(' / '))).length > 251) parts.pop();
+    return bytes;
+  });
   const records = Array.from({length: editions[1].count}, (_, index) => {
     const letter = letters[index % letters.length];
     return {code: codes[letter], index, title: made[letter].bytes[Math.floor(index / letters.length)]};

@@ -172,18 +172,20 @@ function bookPageOf(head) {
 const pageRoom = (opensChapter) => (bookPage.heightMm * pxPerMm) - bookPage.headPt * pxPerPt -
   (opensChapter ? bookPage.chapterPt * pxPerPt : 0) - 1;
 
-// The heights of `items` laid out in a column of `layout` (chapterColumns), less
+// The heights of `items` laid out in a column of `layout` (chapterColumnsSteps), less
 // measuredNarrower, in `measure` (an element on screen, out of sight, styled as the print is),
-// a part at a time: yields the share measured.
+// a part at a time: yields the share measured. None is measured as a column's first item, whose
+// section heading has no space above it: where it is placed, it may have.
 function* measuredHeights(items, measure, layout, heights) {
   const list = document.createElement('ol');
   list.className = 'songbook-column';
   setColumnStyle(list, layout);
   list.style.width = `${layout.columnWidth - measuredNarrower}em`;
+  const first = document.createElement('li');
   measure.replaceChildren(list);
   for (let from = 0; from < items.length; from += stepMeasured) {
     const part = items.slice(from, from + stepMeasured);
-    list.replaceChildren(...part);
+    list.replaceChildren(first, ...part);
     for (const item of part) heights.push(item.getBoundingClientRect().height);
     yield (from + part.length) / items.length;
   }
