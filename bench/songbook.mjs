@@ -156,9 +156,14 @@ for (const engine of tested) {
     const untaggedMs = untagged.length ? median(untagged).toFixed(0) : '-';
     console.log(`| ${engine} ${await browser.version()} | ${a4} | ${letter} | ${median(fills).toFixed(0)} | ${median(shownFills).toFixed(0)} | ` +
       `${median(prints).toFixed(0)} | ${untaggedMs} | ${pages} |`);
-    const buttonRow = (what, made) => (made.length === 0 ? `| ${engine} | ${what} | - | - | - |` : `| ${engine} | ${what} | ` +
-      `${median(made.map(({ms}) => ms)).toFixed(0)} | ${median(made.map(({slice}) => slice)).toFixed(1)} | ` +
-      `${made.some(({longTask}) => longTask > 0) ? median(made.map(({longTask}) => longTask)).toFixed(0) : 'none'} |`);
+    // The runs' times and longest slices as medians; the tasks over 50 ms as the runs that had one.
+    const buttonRow = (what, made) => {
+      if (made.length === 0) return `| ${engine} | ${what} | - | - | - |`;
+      const long = made.map(({longTask}) => longTask).filter((longTask) => longTask > 0);
+      const longTasks = long.length === 0 ? 'none' : `${long.length} of ${made.length} runs: ${long.map((ms) => ms.toFixed(0)).join(', ')}`;
+      return `| ${engine} | ${what} | ${median(made.map(({ms}) => ms)).toFixed(0)} | ` +
+        `${median(made.map(({slice}) => slice)).toFixed(1)} (${Math.max(...made.map(({slice}) => slice)).toFixed(1)}) | ${longTasks} |`;
+    };
     bookRows.push(buttonRow('Print button, 20,000 songs by title', buttons));
     if (hasBook) {
       const slowed = [];
@@ -200,7 +205,7 @@ for (const engine of tested) {
   }
 }
 console.log();
-console.log('| engine | songbook | ms (median) | longest slice ms | longest task over 50 ms |');
+console.log('| engine | songbook | ms (median) | longest slice ms, median (most) | tasks over 50 ms |');
 console.log('|---|---|---|---|---|');
 for (const row of bookRows) console.log(row);
 rmSync(folder, {recursive: true, force: true});
