@@ -82,8 +82,7 @@ for (const engine of tested) {
       };
       window.longTasks = [];
       try {
-        new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((entry) => entry.duration)))
-          .observe({type: 'longtask'});
+        new PerformanceObserver((list) => window.longTasks.push(...list.getEntries())).observe({type: 'longtask'});
       } catch {
         // Firefox sees no long tasks.
       }
@@ -129,7 +128,9 @@ for (const engine of tested) {
         window.print = print;
         // The long tasks are told after they end; the browser's dialog would come between.
         setTimeout(() => {
-          const longTask = Math.max(0, ...window.longTasks);
+          // Those of the button's work only: the observer may tell of an earlier one late.
+          const longTask = Math.max(0, ...window.longTasks.filter((entry) => entry.startTime >= began)
+            .map((entry) => entry.duration));
           dispatchEvent(new Event('afterprint'));
           resolve({ms, slice: Math.max(0, ...window.sliceTimes), longTask});
         }, 100);
@@ -175,7 +176,7 @@ for (const engine of tested) {
         bookRows.push(buttonRow('Print button, 20,000 songs by title, CPU 6x slower', slowed));
       }
       await (await page.$('input[type="file"]')).uploadFile(everyPath);
-      await page.waitForFunction(() => document.querySelector('#matches')?.textContent.includes('of'));
+      await page.waitForFunction(() => document.querySelector('#shown-catalogue')?.textContent.includes('every.bin'));
       await page.select('#songbook-scope', 'catalogue');
       const bookFills = [];
       const bookButtons = [];

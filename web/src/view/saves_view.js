@@ -5,9 +5,9 @@
 // browser's print dialog opens; before the browser's own print (Ctrl+P), at once, unless the
 // button has just made it.
 import {csvText} from '../files/csv_file.js';
+import {xlsxBytes} from '../files/xlsx_file.js';
 import {songbookScopes} from '../model/page_model.js';
 import {finished, partOf} from '../model/steps.js';
-import {xlsxBytes} from '../files/xlsx_file.js';
 import {songbookOrders} from '../text/songbook_sections.js';
 import {showControls} from '../text/visible_text.js';
 import {scriptLang} from '../text/writing_systems.js';
@@ -40,7 +40,8 @@ export class SavesView {
 
   // `words()`: the page's words now; `pageTitle()`: the document's title, given back after a
   // print; `nextTask(step)`: runs `step` in a task of its own soon, after input that waits.
-  constructor(elements, model, {words, pageTitle, nextTask = (step) => setTimeout(step), now = () => performance.now()}) {
+  constructor(elements, model, {words, pageTitle, nextTask = (step) => setTimeout(step),
+    now = () => performance.now()}) {
     this.#elements = elements;
     this.#model = model;
     this.#words = words;
@@ -134,8 +135,9 @@ export class SavesView {
   #makeAndPrint() {
     if (this.#making) return;
     const model = this.#model;
+    const version = model.songbookVersion;
     const steps = this.#fillSteps();
-    const making = {};
+    const making = {steps};
     this.#making = making;
     const {progress} = this.#elements;
     const percent = new Intl.NumberFormat(this.#words().code, {style: 'percent'});
@@ -166,11 +168,11 @@ export class SavesView {
       }
       this.#making = null;
       progress.textContent = '';
-      if (next.value === null) {
+      if (next.value === null || model.songbookVersion !== version) {
         this.#makeAndPrint();
         return;
       }
-      this.#made = model.songbookVersion;
+      this.#made = version;
       globalThis.print();
     };
     slice();
@@ -183,6 +185,8 @@ export class SavesView {
       document.title = this.#printTitle;
       return;
     }
+    // What the button was making is dropped, its measuring element with it.
+    this.#making?.steps.return();
     this.#making = null;
     this.#made = null;
     this.#elements.progress.textContent = '';
