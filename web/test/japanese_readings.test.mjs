@@ -1,8 +1,9 @@
 // The reading of a Japanese title's start: the table that make_japanese_readings.mjs makes from
 // the IPA dictionary and Unihan, and the reader over it.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
 import {test} from 'node:test';
+import {pagePath} from '../support/builds.mjs';
 import {decodedReadings, kanaRow, titleReading, unpackedReadings} from '../src/text/japanese_readings.js';
 import {installedJapaneseReadingsModule, japaneseReadingsText} from '../tools/make_japanese_readings.mjs';
 
@@ -130,4 +131,16 @@ test('a reading is filed under its row, voiced and small kana under the plain on
     ['まも', 6], ['ゃやょよ', 7], ['らろ', 8], ['ゎわゐゑをん', 9]];
   for (const [kana, row] of rows) for (const character of kana) assert.equal(kanaRow(character), row, character);
   for (const other of ['', 'ア', 'ー', 'a', '漢']) assert.equal(kanaRow(other), -1, other);
+});
+
+test('the page carries the notices of the dictionary and of Unicode, whole', (t) => {
+  if (!existsSync(pagePath)) {
+    t.skip(`${pagePath} is not built (cmake --preset web)`);
+    return;
+  }
+  const page = readFileSync(pagePath, 'utf8');
+  for (const notice of ['ipadic.txt', 'unicode.txt']) {
+    const text = readFileSync(new URL(`../notices/${notice}`, import.meta.url), 'utf8').trim();
+    assert.ok(page.includes(text), notice);
+  }
 });
