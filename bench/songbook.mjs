@@ -161,9 +161,11 @@ for (const engine of tested) {
     const buttonRow = (what, made) => {
       if (made.length === 0) return `| ${engine} | ${what} | - | - | - |`;
       const long = made.map(({longTask}) => longTask).filter((longTask) => longTask > 0);
-      const longTasks = long.length === 0 ? 'none' : `${long.length} of ${made.length} runs: ${long.map((ms) => ms.toFixed(0)).join(', ')}`;
+      const longTasks = long.length === 0 ? 'none'
+        : `${long.length} of ${made.length} runs: ${long.map((ms) => ms.toFixed(0)).join(', ')}`;
+      const slices = made.map(({slice}) => slice);
       return `| ${engine} | ${what} | ${median(made.map(({ms}) => ms)).toFixed(0)} | ` +
-        `${median(made.map(({slice}) => slice)).toFixed(1)} (${Math.max(...made.map(({slice}) => slice)).toFixed(1)}) | ${longTasks} |`;
+        `${median(slices).toFixed(1)} (${Math.max(...slices).toFixed(1)}) | ${longTasks} |`;
     };
     bookRows.push(buttonRow('Print button, 20,000 songs by title', buttons));
     if (hasBook) {
@@ -189,17 +191,18 @@ for (const engine of tested) {
         bookPages = pagesOf(await page.pdf({format: 'A4', timeout: 0}));
         bookPrints.push(performance.now() - began);
       }
-      bookRows.push(`| ${engine} | every letter, 30926 songs: made at once (beforeprint) | ${median(bookFills).toFixed(0)} | - | - |`);
-      bookRows.push(buttonRow('every letter, 30926 songs: Print button', bookButtons));
+      const book = 'every letter, 30926 songs';
+      bookRows.push(`| ${engine} | ${book}: made at once (beforeprint) | ${median(bookFills).toFixed(0)} | - | - |`);
+      bookRows.push(buttonRow(`${book}: Print button`, bookButtons));
       if (engine === 'chromium') {
         const session = await page.createCDPSession();
         await session.send('Emulation.setCPUThrottlingRate', {rate: 6});
         const slowedBook = [];
         for (let run = 0; run < runs; run += 1) slowedBook.push(await byButton());
         await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
-        bookRows.push(buttonRow('every letter, 30926 songs: Print button, CPU 6x slower', slowedBook));
+        bookRows.push(buttonRow(`${book}: Print button, CPU 6x slower`, slowedBook));
       }
-      bookRows.push(`| ${engine} | every letter, 30926 songs: print to PDF (A4, ${bookPages} pages) | ${median(bookPrints).toFixed(0)} | - | - |`);
+      bookRows.push(`| ${engine} | ${book}: print to PDF (A4, ${bookPages} pages) | ${median(bookPrints).toFixed(0)} | - | - |`);
     }
   } finally {
     await close();

@@ -226,10 +226,11 @@ export class SavesView {
       measure.className = 'songbook-measure';
       measure.setAttribute('aria-hidden', 'true');
       document.body.append(measure);
+      const chapterHeading = ({letter, script}) => (script
+        ? words.say('bookChapter', {letter, script: words.say(scriptWords[script])})
+        : words.say('bookChapterPlain', {letter}));
       const chapters = made.chapters.map((chapter) => ({...chapter, head: head('songbookHeading', headValues(chapter)),
-        heading: chapter.script ? words.say('bookChapter', {letter: chapter.letter, script: words.say(scriptWords[chapter.script])})
-          : words.say('bookChapterPlain', {letter: chapter.letter}),
-        titleLang: scriptLang(chapter.script ?? 'latin')}));
+        heading: chapterHeading(chapter), titleLang: scriptLang(chapter.script ?? 'latin')}));
       try {
         yield* partOf(bookFillSteps(songbook, {contentsHead: head('bookHeading', {catalogue, count: made.count}),
           contentsTitle: words.say('bookContents'), chapters, measure}), 0.5, 0.5);
