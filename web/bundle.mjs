@@ -14,7 +14,8 @@ const web = dirname(fileURLToPath(import.meta.url));
 // `entry`: the path of the module to start from, or {contents, resolveDir} for a module given
 // as its text. The script is a module's body (no import or export left), or with `globalName`
 // a classic script that puts the entry's exports there; with `minify`, as small as esbuild
-// makes it. `packages`: the npm packages bundled into it, by name, each with its folder.
+// makes it. `packages`: the npm packages bundled into it, by name, each with its folder;
+// `inputs`: every module bundled, by its path from web/.
 export async function bundleModules(entry, {globalName, minify = false} = {}) {
   const result = await esbuild.build({
     ...(typeof entry === 'string' ? {entryPoints: [entry]} : {stdin: {...entry, sourcefile: 'entry.js'}}),
@@ -40,7 +41,7 @@ export async function bundleModules(entry, {globalName, minify = false} = {}) {
     const found = /(?:^|\/)node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
     if (found) packages.set(found[1], join(web, input.slice(0, found.index + found[0].length)));
   }
-  return {script: result.outputFiles[0].text, packages};
+  return {script: result.outputFiles[0].text, packages, inputs: Object.keys(result.metafile.inputs)};
 }
 
 function describe(messages, fallback = 'esbuild failed') {

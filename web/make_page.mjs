@@ -6,9 +6,11 @@
 //   node make_page.mjs --module songlist_module.js --entry src/main.js --out songlist.html page.html page.css
 import {createHash} from 'node:crypto';
 import {readdirSync, readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 import {bundleModules} from './bundle.mjs';
+import {dataSources} from './data_sources.mjs';
 
 const args = process.argv.slice(2);
 const option = (name) => {
@@ -35,6 +37,15 @@ const notices = [...bundled.packages].map(([name, folder]) => {
   if (!licence) throw new Error(`the bundled package ${name} has no licence file`);
   return `${name}, bundled into this page:\n${readFileSync(join(folder, licence), 'utf8').trim()}`;
 });
+// The notices of the data the page's own tables are made from (data_sources.mjs), each once.
+const web = dirname(fileURLToPath(import.meta.url));
+const dataNotices = new Set();
+for (const input of bundled.inputs.filter((path) => path.startsWith('src/data/'))) {
+  const source = dataSources.find(({module}) => module === input);
+  if (!source) throw new Error(`the bundled table ${input} is not in data_sources.mjs`);
+  for (const notice of source.notices) dataNotices.add(notice);
+}
+for (const notice of dataNotices) notices.push(readFileSync(join(web, notice), 'utf8').trim());
 const noticeComment = notices.length > 0 ? `/*\n${notices.join('\n\n').replaceAll('*/', '* /')}\n*/\n` : '';
 // The core's script defines createSonglistModule, which the page's modules start with.
 const script = `// songlist_module.js: the core, compiled to WebAssembly by emscripten\n${readFileSync(modulePath, 'utf8')}\n${noticeComment}${bundled.script}`;

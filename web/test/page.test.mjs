@@ -519,9 +519,8 @@ for (const engine of testedEngines) {
           window.print = print;
           resolve(items);
         };
-        // The button asks for the print in its click: by its end, the dialog would be open.
+        // The button makes the songbook, a slice at a time, then asks for the print.
         document.getElementById('print').click();
-        resolve('the browser was not asked to print');
       }));
       assert.equal(printed, wanted.length);
     });

@@ -570,7 +570,8 @@ describe('what the model says', () => {
     model.sortBy('title', 'ascending');
     model.search('ap');
     assert.deepEqual(model.shownSongs().order, [1, 3]);
-    assert.deepEqual(changes, ['catalogue', 'songs', 'songs']);
+    // Sorting by title first finds the script whose collation sorts them.
+    assert.deepEqual(changes, ['catalogue', 'scripts', 'songs', 'songs']);
     const names = [['sorting.cat', 'sorting-E'], ['archive.tar.gz', 'archive.tar-E'], ['.hidden', '.hidden-E'], ['plain', 'plain-E']];
     for (const [name, base] of names) {
       await model.open(name, 1, read(core.catalogue({songs: {E: ['x']}})));
@@ -617,11 +618,10 @@ describe('what the model says', () => {
 });
 
 describe('the songbook', () => {
-  // The songbook's sections as "heading: title / title".
-  const printed = (model) => {
-    const {titles, sections} = model.songbook();
-    return sections.map(({heading, songs}) => `${heading}: ${songs.map((song) => titles[song]).join(' / ')}`);
-  };
+  // A songbook's chapters as [letter, script, "heading: title / title", ...].
+  const chapters = (book) => book.chapters.map(({letter, script, titles, sections}) => [letter, script,
+    ...sections.map(({heading, songs}) => `${heading}: ${songs.map((song) => titles[song]).join(' / ')}`)]);
+  const printed = (model) => chapters(model.songbook())[0].slice(2);
 
   test('holds the songs shown: by title under headings of their script until another order is chosen', async () => {
     const core = fakeCore();
@@ -634,7 +634,9 @@ describe('the songbook', () => {
     model.sortBy('number', 'descending');
     model.search('a');
     assert.equal(model.songbookOrder, 'title');
+    assert.equal(model.songbookScope, 'letter');
     assert.deepEqual(printed(model), ['A: Apple / apricot', 'B: banana']);
+    assert.equal(model.songbookCount(), 3);
     model.chooseSongbookOrder('number');
     assert.deepEqual(printed(model), ['null: banana / Apple / apricot']);
     model.chooseSongbookOrder('shown');
@@ -644,7 +646,60 @@ describe('the songbook', () => {
     model.pickLetter('J');
     model.search('');
     model.sortBy('number', 'none');
-    assert.deepEqual(printed(model), ['か: かもめ', 'さ: さくら', '漢字: 夜空ノムコウ', 'L: Love']);
+    assert.deepEqual(printed(model), ['か: かもめ', 'さ: さくら', 'や: 夜空ノムコウ', 'L: Love']);
+  });
+
+  test('of every letter: a chapter for each letter with songs, in table order, each whole and of its script', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    await model.open('songs.cat', 1, read(core.catalogue({songs: {
+      J: ['さくら', '北国の春', 'Love'],
+      E: ['banana', 'Apple', 'Ñandú', 'Nube'],
+      K: ['하늘', '가을'],
+    }})));
+    model.pickLetter('E');
+    model.search('an'); // the letter's own search holds only for its own songbook
+    model.sortBy('title', 'descending');
+    model.chooseSongbookScope('catalogue');
+    assert.equal(model.songbookCount(), 9);
+    const book = model.songbook();
+    assert.equal(book.count, 9);
+    const expected = [
+      ['E', 'latin', 'A: Apple', 'B: banana', 'N: Nube', 'Ñ: Ñandú'],
+      ['J', 'ja', 'か: 北国の春', 'さ: さくら', 'L: Love'],
+      ['K', 'ko', 'ㄱ: 가을', 'ㅎ: 하늘'],
+    ];
+    assert.deepEqual(chapters(book), expected);
+    model.chooseSongbookOrder('number');
+    assert.deepEqual(chapters(model.songbook()).map((chapter) => chapter.slice(2)),
+      [['null: banana / Apple / Ñandú / Nube'], ['null: さくら / 北国の春 / Love'], ['null: 하늘 / 가을']]);
+    // The letter listed, its search and its sort are as they were.
+    assert.deepEqual(model.shownSongs().order, [2, 0]); // Ñandú, banana
+  });
+
+  test('is made a step at a time, each step short, and a songbook that went out of date is dropped', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    const titles = Array.from({length: 3000}, (_, at) => `song ${(at * 7919) % 3000}`);
+    await model.open('songs.cat', 1, read(core.catalogue({songs: {E: titles, J: titles.slice(0, 500)}})));
+    model.pickLetter('E');
+    for (const scope of ['letter', 'catalogue']) {
+      model.chooseSongbookScope(scope);
+      const steps = model.songbookSteps();
+      const shares = [];
+      let next;
+      while (!(next = steps.next()).done) shares.push(next.value);
+      assert.ok(shares.length > 20, `${scope}: ${shares.length} steps`);
+      assert.ok(shares.every((share, at) => share >= 0 && share <= 1 && (at === 0 || share >= shares[at - 1])), scope);
+      assert.deepEqual(next.value.chapters.map(({sections}) => sections.flatMap(({songs}) => songs).length),
+        scope === 'letter' ? [3000] : [3000, 500], scope);
+    }
+    const steps = model.songbookSteps();
+    steps.next();
+    model.search('song 1');
+    let next;
+    while (!(next = steps.next()).done);
+    assert.equal(next.value, null);
   });
 });
 

@@ -7,13 +7,14 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {describe, test} from 'node:test';
+import {beforeEach, describe, test} from 'node:test';
 
 import {encode} from '../support/title_corpus.mjs';
 import {songbookColumnGap, songbookNumberGap} from '../src/view/songbook_print.js';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {everyLetterCatalogue} from '../support/every_letter.mjs';
 import {chooseFile, openDemo, pickLetter, search, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
-import {scratchFolder} from './support.mjs';
+import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
 
@@ -119,8 +120,8 @@ function printedSections(pages) {
 const scriptLetters = [
   {letter: 'J', encoding: 'shift_jis', titles: ['夜空ノムコウ', 'さくら', 'サクラ色', 'かもめ', 'がんばれ', 'あいのうた', 'Love Song',
     '1999', 'わたし', 'ヴィーナス', 'らいおん', '愛唄', 'ゆず', '「ＬＯＶＥマシーン」'], sections: [
-    ['#', ['1999']], ['あ', ['あいのうた', 'ヴィーナス']], ['か', ['かもめ', 'がんばれ']], ['さ', ['さくら', 'サクラ色']],
-    ['や', ['ゆず']], ['ら', ['らいおん']], ['わ', ['わたし']], ['漢字', ['愛唄', '夜空ノムコウ']],
+    ['#', ['1999']], ['あ', ['愛唄', 'あいのうた', 'ヴィーナス']], ['か', ['かもめ', 'がんばれ']], ['さ', ['さくら', 'サクラ色']],
+    ['や', ['ゆず', '夜空ノムコウ']], ['ら', ['らいおん']], ['わ', ['わたし']],
     ['L', ['Love Song', '「ＬＯＶＥマシーン」']]]},
   // By strokes: 一 1, 人 十 2, 大 3, 中 月 4, 我 7, 愛 13.
   {letter: 'C', encoding: 'big5', titles: ['愛', '我愛你', '月亮代表我的心', '中', '人', '大海', '一生 (Live)', 'Super Star', '十',
@@ -139,7 +140,7 @@ const scriptLetters = [
     ['E', ['Em']], ['Ê', ['Ê a']], ['O', ['Ong']], ['Ô', ['Ôi']], ['Ơ', ['Ơn']], ['U', ['Uống']], ['Ư', ['Ước mơ']]]},
   {letter: 'S', encoding: 'windows-1252', titles: ['Zorro', 'Ábaco', '99 Luftballons', 'Ñandú', 'Nube', 'Nana', 'abba', '¡Ay, Jalisco!',
     '¿Quién será?', 'Émile', 'Eagle', 'Ölberg'], sections: [
-    ['#', ['99 Luftballons']], ['A', ['Ábaco', 'abba', '¡Ay, Jalisco!']], ['E', ['Eagle', 'Émile']], ['N', ['Nana', 'Ñandú', 'Nube']],
+    ['#', ['99 Luftballons']], ['A', ['Ábaco', 'abba', '¡Ay, Jalisco!']], ['E', ['Eagle', 'Émile']], ['N', ['Nana', 'Nube']], ['Ñ', ['Ñandú']],
     ['O', ['Ölberg']], ['Q', ['¿Quién será?']], ['Z', ['Zorro']]]},
 ];
 function scriptsCatalogue() {
@@ -403,6 +404,194 @@ for (const engine of testedEngines) {
         assert.ok(mean > 0.8, `mean lightness ${mean}`);
         assert.ok(darkest < 0.2, `darkest ${darkest}`);
       });
+    });
+  });
+}
+
+// The book of every letter read back: its contents ([heading, page]), and each page's running
+// head and the line below it (a chapter's heading on its first page), ligatures as their letters.
+function readBook(pages) {
+  const lineOf = (words) => words.map((word) => word.text).join(' ').normalize('NFKC');
+  const lines = (read) => {
+    const byLine = [];
+    for (const word of [...read.words].sort((a, b) => a.yMin - b.yMin || a.xMin - b.xMin)) {
+      const line = byLine.find((found) => Math.abs(found.y - word.yMin) < 2);
+      if (line) line.words.push(word);
+      else byLine.push({y: word.yMin, words: [word]});
+    }
+    return byLine.map((line) => line.words.sort((a, b) => a.xMin - b.xMin));
+  };
+  const [contentsHead, contentsTitle, ...entries] = lines(pages[0]).filter((line) => line[0].yMin < pages[0].height - 40);
+  const contents = entries.filter((line) => /^\d+$/.test(line.at(-1).text))
+    .map((line) => [lineOf(line.slice(0, -1)), Number(line.at(-1).text)]);
+  return {contentsHead: lineOf(contentsHead), contentsTitle: lineOf(contentsTitle), contents,
+    pages: pages.map((read) => {
+      const [head, second] = lines(read);
+      return {head: lineOf(head), second: second ? lineOf(second) : ''};
+    })};
+}
+
+// A catalogue of every letter, in its own script (support/every_letter.mjs), and the songbook of
+// titles whose readings are given, as a Japanese songbook files them.
+const japaneseByReading = [
+  ['天城越え', 'あまぎごえ'], ['愛燦燦', 'あいさんさん'], ['あの鐘を鳴らすのは', 'あのかねをならすのは'], ['川の流れのように', 'かわのながれのように'],
+  ['北国の春', 'きたぐにのはる'], ['かもめ', 'かもめ'], ['津軽海峡・冬景色', 'つがるかいきょうふゆげしき'], ['東京砂漠', 'とうきょうさばく'],
+  ['時の流れに身をまかせ', 'ときのながれにみをまかせ'], ['舟唄', 'ふなうた'], ['雪國', 'ゆきぐに'], ['夜空ノムコウ', 'よぞらのむこう'],
+  ['ゆず', 'ゆず'], ['恋人よ', 'こいびとよ'], ['さくら', 'さくら'], ['青い山脈', 'あおいさんみゃく'],
+];
+
+for (const engine of testedEngines) {
+  describe(`the songbook by reading, and the book of every letter, in ${engine}`, () => {
+    const browser = useBrowser(engine);
+    // The page of the test that runs, each test's own, fresh.
+    let page;
+    beforeEach(async () => {
+      page = await browser.open();
+    });
+
+    // Opens the catalogue `bytes`, named `name`, on `letter`.
+    const open = (bytes, name, letter) => chooseFile(page, bytes, name, {letter});
+    // The PDF's pages, as pdfWords gives them.
+    const printedWords = async (name, format = 'A4') => {
+      const path = join(folder, `book-${engine}-${name}-${format}.pdf`);
+      writeFileSync(path, await page.pdf({format, timeout: 0}));
+      return pdfWords(path);
+    };
+    const printedPages = async (name, format) => (await printedWords(name, format)).map(readPage);
+    // A book's pages read back: the contents page as its words only (it holds no song), the
+    // others as readPage reads them, a chapter's heading left out.
+    const printedBook = async (name, format) => {
+      const pages = await printedWords(name, format);
+      const book = readBook(pages);
+      const headings = new Set(book.contents.map(([heading]) => heading));
+      const songsOf = (printedPage, at) => {
+        if (!headings.has(book.pages[at].second)) return readPage(printedPage);
+        const top = Math.min(...printedPage.words.map((word) => word.yMin));
+        const below = printedPage.words.filter((word) => word.yMin >= top + 3);
+        const headingTop = Math.min(...below.map((word) => word.yMin));
+        return readPage({...printedPage, words: printedPage.words.filter((word) => !below.includes(word) || word.yMin > headingTop + 2)});
+      };
+      const read = [{...pages[0], songs: [], items: [], footer: lineOf(pages[0].words.filter((word) => word.yMin >= pages[0].height - 40))},
+        ...pages.slice(1).map((printedPage, at) => songsOf(printedPage, at + 1))];
+      return {book, pages: read};
+    };
+
+    test('Japanese titles print under the kana row of their reading, each row in reading order', async () => {
+      const records = japaneseByReading.map(([title], index) => ({code: codes.J, index, title: encode(title, 'shift_jis')}));
+      while (records.length < editions[0].count) records.push({code: codes.F, index: records.length, title: 'x'});
+      await open(makeCatalogue(editions[0], records), 'readings.bin', 'J');
+      await page.select('#songbook-scope', 'letter');
+      await page.select('#songbook-order', 'title');
+      const collator = new Intl.Collator('ja');
+      const rows = [...'あかさたなはまやらわ'];
+      const rowOf = (reading) => rows.findLast((row) => collator.compare(row, reading[0]) <= 0);
+      const expected = rows.map((row) => [row, japaneseByReading.filter(([, reading]) => rowOf(reading) === row)
+        .sort(([, a], [, b]) => collator.compare(a, b)).map(([title]) => squeeze(title))]).filter(([, titles]) => titles.length > 0);
+      assert.deepEqual(printedSections(await printedPages('readings')), expected);
+    });
+
+    test('every letter: a contents page whose numbers are the pages each chapter starts on, each chapter as its script\'s songbook', async () => {
+      await open(scriptsCatalogue(), 'scripts.bin', 'J');
+      await page.select('#songbook-scope', 'catalogue');
+      await page.select('#songbook-order', 'title');
+      try {
+        assert.match(await page.$eval('#print', (button) => button.textContent), new RegExp(`\\(${editions[0].count.toLocaleString('en')} songs\\)`));
+        for (const format of ['A4', 'Letter']) {
+          const {book, pages} = await printedBook('scripts', format);
+          assert.equal(book.contentsHead, `scripts.bin · All languages · ${editions[0].count.toLocaleString('en')} songs`);
+          assert.equal(book.contentsTitle, 'Contents');
+          const names = {J: 'Japanese', C: 'Chinese (Traditional)', E: 'Chinese (Simplified)', K: 'Korean', V: 'Vietnamese',
+            S: 'Latin script', F: 'Latin script'};
+          // In table order, each letter that has songs.
+          assert.deepEqual(book.contents.map(([heading]) => heading), 'CEFJKSV'.split('').map((letter) => `Language ${letter} · ${names[letter]}`));
+          for (const [at, [heading, number]] of book.contents.entries()) {
+            const letter = heading.match(/^Language (\S)/)[1];
+            // The chapter starts on the page the contents give, and only there.
+            assert.equal(book.pages[number - 1].second, heading, `${format}: ${heading} on page ${number}`);
+            assert.equal(book.pages.filter((read) => read.second === heading).length, 1, heading);
+            // Its pages run up to the next chapter's, each headed with its letter.
+            const end = book.contents[at + 1]?.[1] ?? pages.length + 1;
+            for (let read = number; read < end; read += 1) assert.match(book.pages[read - 1].head, new RegExp(`^scripts\\.bin · Language ${letter} · `), `${format}, page ${read}`);
+            const wanted = scriptLetters.find((script) => script.letter === letter);
+            if (wanted) {
+              const sections = printedSections(pages.slice(number - 1, end - 1)).filter(([sectionHeading]) => sectionHeading !== heading);
+              assert.deepEqual(sections, wanted.sections.map(([sectionHeading, titles]) => [sectionHeading, titles.map(squeeze)]), `${format}: ${letter}`);
+            }
+          }
+          if (engine === 'chromium') {
+            for (const [at, read] of pages.entries()) assert.equal(read.footer, `page ${at + 1} of ${pages.length}`);
+          }
+        }
+      } finally {
+        await page.select('#songbook-scope', 'letter');
+      }
+    });
+
+    test('the largest catalogue, every letter, prints whole with its contents right', async () => {
+      const bytes = everyLetterCatalogue();
+      await open(bytes, 'every.bin', 'E');
+      await page.select('#songbook-scope', 'catalogue');
+      try {
+        const words = await printedWords('every');
+        const book = readBook(words);
+        assert.equal(book.contents.length, 8);
+        let songs = 0;
+        for (const [at, [heading, number]] of book.contents.entries()) {
+          assert.equal(book.pages[number - 1].second, heading, `${heading} on page ${number}`);
+          assert.equal(book.pages.filter((read) => read.second === heading).length, 1, heading);
+          const end = book.contents[at + 1]?.[1] ?? words.length + 1;
+          const letter = heading.match(/^Language (\S)/)[1];
+          for (let read = number; read < end; read += 1) assert.match(book.pages[read - 1].head, new RegExp(`^every\\.bin · Language ${letter} · `));
+          // Every song of the letter once, as the tool lists it. A song's number is a word of
+          // digits that ends where the numbers of its column end: where half the chapter's pages
+          // or more have three words of digits or more ending (titles of one extra, "(2019)",
+          // end at one place on a page too, but not on most).
+          const wanted = listingSongs(runNative(bytes, 'every.bin', letter, folder).output).map(([songNumber]) => songNumber);
+          const body = ({words: pageWords, height}) => pageWords.filter((word) => word.yMin < height - 40);
+          const digits = words.slice(number - 1, end - 1).map((read) => body(read).filter((word) => /^\d+$/.test(word.text)));
+          const pagesEnding = new Map();
+          for (const pageDigits of digits) {
+            const counted = new Map();
+            for (const word of pageDigits) counted.set(Math.round(word.xMax), (counted.get(Math.round(word.xMax)) ?? 0) + 1);
+            for (const [x, count] of counted) if (count >= 3) pagesEnding.set(x, (pagesEnding.get(x) ?? 0) + 1);
+          }
+          const ends = new Set([...pagesEnding].filter(([, count]) => count >= digits.length / 2).map(([x]) => x));
+          const printedNumbers = digits.flat().filter((word) => ends.has(Math.round(word.xMax))).map((word) => word.text);
+          assert.deepEqual([...printedNumbers].sort(), [...wanted].sort(), letter);
+          songs += wanted.length;
+        }
+        assert.equal(songs, editions[1].count);
+      } finally {
+        await page.select('#songbook-scope', 'letter');
+      }
+    });
+
+    test('the Print button makes a long songbook in slices, saying how far it is, then prints it; Ctrl+P meanwhile prints it whole', async () => {
+      const {bytes, songs} = songbookCatalogue(20000);
+      await open(bytes, 'long.bin', 'E');
+      await page.select('#songbook-order', 'title');
+      // The browser's print stands in for its dialog: it counts the songs the songbook holds.
+      await page.evaluate(() => {
+        window.printed = [];
+        window.print = () => window.printed.push(document.querySelectorAll('#songbook li').length);
+      });
+      const progress = [];
+      await page.exposeFunction('sawProgress', (text) => progress.push(text));
+      await page.evaluate(() => new MutationObserver(() => window.sawProgress(document.getElementById('songbook-progress').textContent))
+        .observe(document.getElementById('songbook-progress'), {childList: true, characterData: true, subtree: true}));
+      await page.click('#print');
+      await page.waitForFunction(() => window.printed.length === 1, {timeout: 0});
+      assert.equal(await page.evaluate(() => window.printed[0]), songs.length);
+      assert.ok(progress.some((text) => /^Preparing the songbook… \d+%$/.test(text)), progress.join(' | '));
+      assert.equal(await page.$eval('#songbook-progress', (element) => element.textContent), '');
+      // What the button made is what prints; emptied after.
+      const read = await printedPages('button');
+      assert.equal(read.flatMap((printedPage) => printedPage.songs).length, songs.length);
+      assert.equal(await page.$eval('#songbook', (element) => element.childElementCount), 0);
+      // Ctrl+P while the button's songbook is being made: the browser's print makes it at once.
+      await page.click('#print');
+      const whole = await printedPages('meanwhile');
+      assert.equal(whole.flatMap((printedPage) => printedPage.songs).length, songs.length);
     });
   });
 }

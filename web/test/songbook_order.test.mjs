@@ -2,7 +2,10 @@
 // them; the Chinese count of characters; the collations taken and their fallback.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {chineseCharacterCount, chineseNumeral, songbookSections, titleCollation} from '../src/text/songbook_sections.js';
+import {titleReading} from '../src/text/japanese_readings.js';
+import {chineseCharacterCount, chineseNumeral, orderedText, songbookSections, songbookSteps, titleCollation, titleCollator}
+  from '../src/text/songbook_sections.js';
+import {songOrder} from '../src/text/table_sort.js';
 import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
 import {blockRange, codePointsByName, missingUnicodeData, unicodeCharacters, unicodeDataFile} from '../support/unicode_data.mjs';
 
@@ -25,7 +28,8 @@ const scripts = [
     'H: "Heroes"',
     'I: (I Can\'t Get No) Satisfaction',
     'L: ＬＯＶＥ',
-    'N: Nana / Ñandú / Nube',
+    'N: Nana / Nube',
+    'Ñ: Ñandú', // a letter of its own, after N
     'O: Ölberg',
     'Q: ¿Quién será?',
     'S: Song 2 / Song 10',
@@ -70,17 +74,16 @@ const scripts = [
     'わたし', 'ヴィーナス', 'んー', 'らいおん', '愛唄', 'ゆず', 'ぴあの', 'ぁ', 'たんぽぽ', 'ナミダ', 'まつり', '「ＬＯＶＥマシーン」',
     '『さよなら』', '♡ハート', '𠮷野家', 'Apple', 'ーー'], [
     '#: ♡ハート / ーー / 1999', // the long vowel mark is no kana of a row
-    'あ: ぁ / あいのうた / ｱｲﾗﾌﾞﾕｰ / ヴィーナス',
+    'あ: ぁ / 愛唄 / あいのうた / ｱｲﾗﾌﾞﾕｰ / ヴィーナス', // 愛唄 あいうた
     'か: かもめ / がんばれ',
     'さ: さくら / サクラ色 / 『さよなら』',
     'た: たんぽぽ',
     'な: ナミダ',
     'は: ぴあの',
     'ま: まつり',
-    'や: ゆず',
+    'や: 𠮷野家 / ゆず / 夜空ノムコウ', // by their readings; 𠮷, beyond the table, is passed over (野家)
     'ら: らいおん',
     'わ: わたし / んー',
-    '漢字: 愛唄 / 夜空ノムコウ / 𠮷野家', // 𠮷 is beyond the BMP
     'A: Apple',
     'L: Love Song / 「ＬＯＶＥマシーン」',
   ]],
@@ -127,13 +130,13 @@ test('every heading stands once, and every song once, whatever the order the son
 });
 
 // Every heading a script's songbook can have, in print order.
-const latin = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'];
+const latin = [...'ABCDEFGHIJKLMNÑOPQRSTUVWXYZ'];
 const chineseCounts = Array.from({length: 60}, (_, at) => `${chineseNumeral(at + 1)}字`);
 const allHeadings = {
   'latin': ['#', ...latin],
-  'vi': ['#', ...'AĂÂBCDĐEÊFGHIJKLMNOÔƠPQRSTUƯVWXYZ'],
+  'vi': ['#', ...'AĂÂBCDĐEÊFGHIJKLMNÑOÔƠPQRSTUƯVWXYZ'],
   'ko': ['#', ...'ㄱㄴㄷㄹㅁㅂㅅㅇㅈㅊㅋㅌㅍㅎ', ...latin],
-  'ja': ['#', ...'あかさたなはまやらわ', '漢字', ...latin],
+  'ja': ['#', ...'あかさたなはまやらわ', ...latin],
   'zh-Hans': ['#', ...chineseCounts, ...latin],
   'zh-Hant': ['#', ...chineseCounts, ...latin],
 };
@@ -154,12 +157,16 @@ test('1500 titles of each language: every song once, headings in print order, ea
     const places = headings.map((heading) => allHeadings[script].indexOf(heading));
     assert.ok(places.every((place, at) => place >= 0 && (at === 0 || place > places[at - 1])), `${language.name}: ${headings}`);
     assert.ok(headings.length >= (script.startsWith('zh') ? 6 : 8), `${language.name}: ${headings}`);
-    const collator = new Intl.Collator(titleCollation(script), {numeric: true, ignorePunctuation: true});
+    // Within a section, word by word from the first character that counts; Japanese titles of
+    // the kana rows by their reading first.
+    const collator = titleCollator(script);
+    const kanaRow = (heading) => script === 'ja' && 'あかさたなはまやらわ'.includes(heading);
     for (const {heading, songs: inSection} of sections) {
+      const key = kanaRow(heading) ? (song) => titleReading(titles[song]) : (song) => orderedText(titles[song]);
       for (let at = 1; at < inSection.length; at += 1) {
         const [before, after] = [inSection[at - 1], inSection[at]];
-        assert.ok(collator.compare(titles[before], titles[after]) < 0 || (collator.compare(titles[before], titles[after]) === 0 && before < after),
-          `${language.name} ${heading}: ${titles[before]} before ${titles[after]}`);
+        const order = collator.compare(key(before), key(after)) || (script === 'ja' ? collator.compare(titles[before], titles[after]) : 0);
+        assert.ok(order < 0 || (order === 0 && before < after), `${language.name} ${heading}: ${titles[before]} before ${titles[after]}`);
       }
     }
   }
@@ -213,8 +220,8 @@ test('stroke order for Traditional and pinyin for Simplified where the engine ha
   assert.equal(titleCollation('zh-Hans'), 'zh-Hans-u-co-pinyin');
   assert.equal(titleCollation('zh'), 'zh');
   for (const script of ['ja', 'ko', 'vi']) assert.equal(titleCollation(script), script);
-  assert.equal(titleCollation('latin'), 'en');
-  assert.equal(titleCollation(null), 'en');
+  assert.equal(titleCollation('latin'), 'es');
+  assert.equal(titleCollation(null), 'es');
 });
 
 test('an engine without the stroke and pinyin collations orders Chinese in plain zh order', (t) => {
@@ -339,4 +346,90 @@ test('every kana stands under the row of the syllable Unicode names it by; the l
   expected.push('#', '#');
   const headings = headingsOf('ja', titles);
   assert.deepEqual(titles.map((title, at) => `${title} ${headings[at]}`).filter((_, at) => headings[at] !== expected[at]), []);
+});
+
+test('Latin, Vietnamese and Spanish titles go word by word: a blank before any letter, outer punctuation counting for nothing', () => {
+  const cases = [
+    ['vi', ['Mùa xuân Ai Cập', 'Mùa xuân A Phú Hãn', 'Mùa xuân'], ['M: Mùa xuân / Mùa xuân A Phú Hãn / Mùa xuân Ai Cập']],
+    ['latin', ['Adiós del Río', 'Adiós de Otoño', '¡Adiós!'], ['A: ¡Adiós! / Adiós de Otoño / Adiós del Río']],
+    ['latin', ['Love me do', 'Lovely day', 'Love', 'Love, Love Me Do'], ['L: Love / Love me do / Love, Love Me Do / Lovely day']],
+    // Ñ after N inside a word too, as Spanish orders it.
+    ['latin', ['Caña', 'Canzone', 'Cana'], ['C: Cana / Canzone / Caña']],
+  ];
+  for (const [script, titles, expected] of cases) assert.deepEqual(sectionsOf(script, titles), expected, titles.join());
+});
+
+test('Ñ has its heading after N wherever titles are Latin, written whole or as N and a combining tilde', () => {
+  const titles = ['Ñandú', 'Nube', 'N\u0303o', 'ñu', 'Oso'];
+  const latinPart = ['N: Nube', 'Ñ: Ñandú / N\u0303o / ñu', 'O: Oso'];
+  for (const script of ['latin', 'vi', 'ja', 'ko', 'zh-Hant', 'zh-Hans', null]) {
+    assert.deepEqual(sectionsOf(script, titles), latinPart, String(script));
+  }
+});
+
+test('the table sorts by title as the songbook orders a heading: Ñ after N, word by word, punctuation around counting for nothing', () => {
+  const titles = ['Nube', 'Ñandú', '¡Ay, Jalisco!', 'Adiós del Río', 'Adiós de Otoño', 'Nada', 'Ñaña', 'Ay', 'Song 10', 'Song 9'];
+  const sorted = (direction) => songOrder({numbers: titles.map((_, at) => at), titles}, 'title', direction, 'latin')
+    .map((song) => titles[song]);
+  const ascending = ['Adiós de Otoño', 'Adiós del Río', 'Ay', '¡Ay, Jalisco!', 'Nada', 'Nube', 'Ñandú', 'Ñaña', 'Song 9', 'Song 10'];
+  assert.deepEqual(sorted('ascending'), ascending);
+  assert.deepEqual(sorted('descending'), [...ascending].reverse());
+  // Vietnamese by its own collation, word by word.
+  const vietnamese = ['Mùa xuân Ai Cập', 'Mùa xuân A Phú Hãn'];
+  assert.deepEqual(songOrder({numbers: [1, 2], titles: vietnamese}, 'title', 'ascending', 'vi'), [1, 0]);
+  // Equal titles keep their file order, either way.
+  assert.deepEqual(songOrder({numbers: [1, 2, 3], titles: ['a', '"a"', 'a']}, 'title', 'descending', 'latin'), [0, 1, 2]);
+});
+
+// Titles of known readings, as a Japanese songbook files them: the reading each is filed by is
+// the one given here, kanji and kana titles together in each row.
+const japaneseTitles = [
+  ['天城越え', 'あまぎごえ'], ['愛燦燦', 'あいさんさん'], ['あの鐘を鳴らすのは', 'あのかねをならすのは'], ['あいのうた', 'あいのうた'],
+  ['川の流れのように', 'かわのながれのように'], ['北国の春', 'きたぐにのはる'], ['かもめ', 'かもめ'], ['神田川', 'かんだがわ'],
+  ['津軽海峡・冬景色', 'つがるかいきょうふゆげしき'], ['東京砂漠', 'とうきょうさばく'], ['時の流れに身をまかせ', 'ときのながれにみをまかせ'],
+  ['舟唄', 'ふなうた'], ['松の木小唄', 'まつのきこうた'], ['雪國', 'ゆきぐに'], ['夜空ノムコウ', 'よぞらのむこう'],
+  ['ゆず', 'ゆず'], ['わたし', 'わたし'], ['恋人よ', 'こいびとよ'], ['さくら', 'さくら'], ['青い山脈', 'あおいさんみゃく'],
+];
+
+test('a Japanese title that starts with kanji is filed under the row of its reading, and every row goes by reading', () => {
+  const titles = japaneseTitles.map(([title]) => title);
+  const rows = [...'あかさたなはまやらわ'];
+  // The row of each reading given: the first of the rows its first kana does not come before.
+  const collator = new Intl.Collator('ja');
+  const rowOf = (reading) => rows.findLast((row) => collator.compare(row, reading[0]) <= 0);
+  const expected = [];
+  for (const row of rows) {
+    const inRow = japaneseTitles.filter(([, reading]) => rowOf(reading) === row)
+      .sort(([, a], [, b]) => collator.compare(a, b)).map(([title]) => title);
+    if (inRow.length > 0) expected.push(`${row}: ${inRow.join(' / ')}`);
+  }
+  assert.deepEqual(sectionsOf('ja', titles), expected);
+  assert.ok(!sectionsOf('ja', titles).some((line) => line.startsWith('漢字')));
+});
+
+test('a Japanese title whose start has no known reading is filed by what can be read of it, else under #', () => {
+  // 𠮷 is read by no table: 𠮷のうた by のうた.
+  assert.deepEqual(sectionsOf('ja', ['𠮷のうた', '𠮷', 'なみだ']), ['#: 𠮷', 'な: なみだ / 𠮷のうた']);
+});
+
+test('the songbook made a step at a time is the one made at once, and says how far it is', () => {
+  const random = randomFrom(77);
+  for (const language of languages) {
+    const titles = Array.from({length: 5000}, () => makeTitle(language, random));
+    const numbers = titles.map(() => Math.floor(random() * 1e6));
+    const songs = [...titles.keys()];
+    for (const by of ['title', 'number']) {
+      const book = {numbers, titles, songs, script: scriptOf[language.name], by};
+      const steps = songbookSteps(book);
+      const shares = [];
+      let next;
+      while (!(next = steps.next()).done) shares.push(next.value);
+      assert.ok(shares.length >= 5000 / 512, `${language.name} ${by}: ${shares.length} steps`);
+      assert.ok(shares.every((share, at) => share >= 0 && share <= 1 && (at === 0 || share >= shares[at - 1])));
+      assert.deepEqual(next.value, songbookSections(book), `${language.name} ${by}`);
+    }
+    // By number, as a stable sort orders them.
+    const byNumber = songbookSections({numbers, titles, songs, script: null, by: 'number'})[0].songs;
+    assert.deepEqual(byNumber, [...songs].sort((a, b) => numbers[a] - numbers[b] || a - b), language.name);
+  }
 });

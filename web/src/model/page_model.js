@@ -6,11 +6,12 @@
 // which order. The view binds events to it and draws what it holds whenever it says what changed.
 import {OutOfMemory} from '../core/wasm_core.js';
 import {cutToUtf8, utf8Length} from '../text/cut_text.js';
-import {songbookSections} from '../text/songbook_sections.js';
+import {songbookSteps} from '../text/songbook_sections.js';
 import {judgeEncoding, readTitles, titleReading} from '../text/title_encodings.js';
 import {songsScript} from '../text/writing_systems.js';
 import {catalogueStatus, unwordedFailure} from './catalogue_status.js';
 import {ShownSongs} from './shown_songs.js';
+import {finished, partOf} from './steps.js';
 
 // The titles decoded before the first paint when the songs are shown in file order: those of
 // the rows on screen and more. The others are decoded in a task of their own, after it.
@@ -53,6 +54,9 @@ const sliceMs = 8;
 // The titles decoded and made searchable between two looks at the clock.
 export const sliceSongs = 128;
 
+// The songbook's chapters: the songs shown of the letter listed, or every song of every letter.
+export const songbookScopes = ['letter', 'catalogue'];
+
 export class PageModel {
   #core;
   #afterPaint;
@@ -67,6 +71,7 @@ export class PageModel {
   #titles = null; // the listing's titles decoded so far ({decoded, decodeRange}), or null
   #scriptsFound = null; // the catalogue whose scripts are being found, a letter a task
   #lastRead = 0;
+  #changes = 0; // the changes to what the songbook holds: a songbook made before one is out of date
 
   // `core`: the module (core/wasm_core.js's loadCore); `afterPaint(step)`: runs `step` once what
   // is drawn now is on screen, in a task of its own; `nextTask(step)`: runs `step` in a task of
@@ -114,6 +119,8 @@ export class PageModel {
     // What the songbook holds of the songs shown (songbook_sections.js): by title, headed as
     // songbooks of the titles' script are, until the user chooses by number or as shown.
     this.songbookOrder = 'title';
+    // Whose songs it holds: the letter listed's shown, or every letter's (songbookScopes).
+    this.songbookScope = 'letter';
   }
 
   // Reads a catalogue (`readBytes()` resolves with its bytes) and lists it. Reads of files
@@ -187,9 +194,9 @@ export class PageModel {
     if (label === 'auto') this.#encodingChoices.delete(this.letter);
     else this.#encodingChoices.set(this.letter, label);
     if (!this.listing) return;
-    this.#decodeListing(this.listing.output);
     // Read otherwise, its titles may be in another script.
     if (this.scripts) this.scripts[this.letters.indexOf(this.letter)] &&= undefined;
+    this.#decodeListing(this.listing.output);
     this.#changed('listing');
   }
 
@@ -242,7 +249,8 @@ export class PageModel {
   // for file order).
   sortBy(key, direction) {
     this.#decodeEveryTitle();
-    this.shown.sortBy(key, direction);
+    if (this.#findListingScript()) this.#onChange('scripts');
+    this.shown.sortBy(key, direction, this.listingScript());
     if (this.listing) this.#changed('songs');
   }
 
@@ -251,10 +259,9 @@ export class PageModel {
   shownSongs() {
     this.#decodeEveryTitle();
     const {shown} = this;
-    if (!shown.searchWhole) {
-      this.#measure('search texts', () => shown.makeSearchable(shown.total));
-      if (shown.searching) shown.search(shown.query);
-    }
+    if (!shown.searchWhole) this.#measure('search texts', () => shown.makeSearchable(shown.total));
+    // A search found among the songs searchable so far is made again among them all.
+    if (shown.searching && !shown.matchedWhole) shown.search(shown.query);
     const {numbers, titles} = this.listing.songs;
     return {numbers, titles, order: this.shown.order() ?? Array.from(titles.keys())};
   }
@@ -262,16 +269,123 @@ export class PageModel {
   // 'title', 'number' or 'shown'.
   chooseSongbookOrder(by) {
     this.songbookOrder = by;
+    this.#changes += 1;
   }
 
-  // The songbook of the songs shown, in the order chosen: their numbers and titles, the script
-  // they are written in, and the sections {heading, songs} in print order.
+  // 'letter' or 'catalogue' (songbookScopes).
+  chooseSongbookScope(scope) {
+    this.songbookScope = scope;
+    this.#changes += 1;
+  }
+
+  // A count that changes whenever what the songbook holds may have: a songbook made before it
+  // changed is out of date.
+  get songbookVersion() {
+    return this.#changes;
+  }
+
+  // How many songs the songbook chosen holds: the songs shown, or every letter's.
+  songbookCount() {
+    if (this.songbookScope === 'catalogue') return this.counts?.reduce((sum, count) => sum + count, 0) ?? 0;
+    return this.listing ? this.shown.count : 0;
+  }
+
+  // The songbook chosen, made at once: what printing takes when none was made before.
   songbook() {
-    const {numbers, titles, order} = this.shownSongs();
-    if (this.#findListingScript()) this.#onChange('scripts');
-    const script = this.listingScript();
-    return {numbers, titles, script,
-      sections: songbookSections({numbers, titles, songs: order, script, by: this.songbookOrder})};
+    return finished(this.songbookSteps({atOnce: true}));
+  }
+
+  // The songbook chosen (songbookScope, songbookOrder), made a step at a time: a generator that
+  // yields the share of the work done (0 to 1) often enough for a slice of work to stop within a
+  // few ms, and returns {scope, count, chapters}, null when the songbook it was making went out
+  // of date before it was made (another file, letter, search, sort or choice). Each chapter is
+  // {letter, count, script, numbers, titles, sections}: a letter's songs, their script, and the
+  // sections {heading, songs} in print order. For the letter listed, its chapter holds the songs
+  // shown, in the order chosen; for every letter, each letter that has songs is a chapter, in
+  // table order, of all its songs, by title unless by number (as shown: in file order).
+  // `atOnce`: for a caller that runs it to its end at once.
+  *songbookSteps({atOnce = false} = {}) {
+    const changes = this.#changes;
+    const {listing} = this;
+    if (!listing) return {scope: this.songbookScope, count: 0, chapters: []};
+    if (this.songbookScope === 'letter') {
+      const count = listing.songs.numbers.length;
+      const making = 0.4; // the share of the work that decoding the titles and searching them takes
+      while (!this.#decodeAndSearchable(() => false)) {
+        yield making * this.shown.searchable / count;
+        if (this.#changes !== changes) return null;
+      }
+      const {numbers, titles, order} = this.shownSongs();
+      if (this.#findListingScript()) this.#onChange('scripts');
+      const script = this.listingScript();
+      const by = this.songbookOrder;
+      const sections = yield* partOf(songbookSteps({numbers, titles, songs: order, script, by, atOnce}), making, 1 - making);
+      if (this.#changes !== changes) return null;
+      const chapter = {letter: listing.letter, count: order.length, script, numbers, titles, sections};
+      return {scope: 'letter', count: order.length, chapters: [chapter]};
+    }
+    const total = this.songbookCount();
+    const by = this.songbookOrder === 'number' ? 'number' : this.songbookOrder === 'shown' ? 'shown' : 'title';
+    const chapters = [];
+    let done = 0;
+    for (const [at, letter] of this.letters.entries()) {
+      const count = this.counts[at];
+      if (count === 0) continue;
+      const share = count / total;
+      const titles = yield* partOf(this.#everyTitleSteps(letter), done / total, 0.4 * share);
+      if (this.#changes !== changes) return null;
+      const {numbers} = titles;
+      const script = this.#letterScript(at, titles);
+      const songs = Array.from(numbers.keys());
+      const sections = yield* partOf(songbookSteps({numbers, titles: titles.titles, songs, script, by, atOnce}),
+        (done + 0.4 * count) / total, 0.6 * share);
+      if (this.#changes !== changes) return null;
+      chapters.push({letter, count, script, numbers, titles: titles.titles, sections});
+      done += count;
+    }
+    return {scope: 'catalogue', count: total, chapters};
+  }
+
+  // Every title of `letter` in the encoding chosen for it, decoded a part at a time: a generator
+  // that yields the share done and returns {numbers, titles, positions, encoding}. The letter
+  // listed keeps its own; another is listed again, and not kept.
+  *#everyTitleSteps(letter) {
+    const {listing} = this;
+    if (letter === listing.letter) {
+      const count = listing.songs.numbers.length;
+      const titles = this.#titles;
+      while (titles.decoded < count) {
+        const to = Math.min(count, titles.decoded + sliceSongs);
+        this.#measure('decode the rest', () => titles.decodeRange(titles.decoded, to));
+        yield to / count;
+      }
+      return {numbers: listing.songs.numbers, titles: listing.songs.titles, positions: this.#positions,
+        encoding: listing.encoding};
+    }
+    const {name, bytes, session} = this.catalogue;
+    const positions = session.list(name, letter).songs;
+    yield 0;
+    const {encoding, reading} = this.chosenEncoding(letter, positions);
+    yield 0;
+    const count = positions.numbers.length;
+    const titles = [];
+    for (let from = 0; from < count; from += sliceSongs) {
+      const to = Math.min(count, from + sliceSongs);
+      // Each title as the letter's reading reads it, a stray one in its own encoding.
+      titles.push(...readTitles(bytes, songRange(positions, from, to), reading).titles);
+      yield to / count;
+    }
+    return {numbers: positions.numbers, titles, positions, encoding};
+  }
+
+  // The script of the letter at `at` in table order, from its titles (#everyTitleSteps) unless
+  // it is known: kept for the letters' scripts too.
+  #letterScript(at, {positions, encoding}) {
+    if (this.scripts[at] === undefined) {
+      this.scripts[at] = songsScript(this.catalogue.bytes, positions, encoding);
+      this.#onChange('scripts');
+    }
+    return this.scripts[at];
   }
 
   // The name the listing's files are saved under, without its extension: the catalogue's
@@ -334,7 +448,9 @@ export class PageModel {
     this.#titles = {decodeRange, get decoded() { return decoded; }};
     this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding), readOtherwise,
       songs: {numbers: positions.numbers, titles, titleOf, readOtherwise}};
-    this.shown.setSongs(this.listing.songs);
+    // Sorted at once, by title in the collation of their script.
+    if (this.shown.needsEveryTitle()) this.#findListingScript();
+    this.shown.setSongs(this.listing.songs, this.listingScript());
   }
 
   // Decodes the titles that are still undecoded, before anything takes every title.
@@ -424,6 +540,7 @@ export class PageModel {
   // are made for this listing: by then another may be shown, or none. A search on while they
   // are made is made again as more songs become searchable.
   #changed(change) {
+    if (change !== 'more songs') this.#changes += 1;
     this.#onChange(change);
     const {listing} = this;
     if (change === 'songs' || change === 'more songs' || !listing) return;

@@ -8,6 +8,7 @@ import {songOrder} from '../text/table_sort.js';
 export class ShownSongs {
   constructor() {
     this.songs = null; // {numbers, titles}, in file order
+    this.script = null; // the script of their titles, for the sort by title
     this.sort = {key: 'number', direction: 'none'};
     this.sorted = null; // every song in the sort's order; null: file order
     this.query = '';
@@ -24,14 +25,17 @@ export class ShownSongs {
   }
 
   // A new listing: the same query and sort, applied to its songs. `titles` may be decoded later
-  // (makeSearchable says how far they are).
-  setSongs(songs) {
+  // (makeSearchable says how far they are). `script`: the script they are written in
+  // (writing_systems.js's codes), whose collation sorts them by title; needed only when they are
+  // sorted (needsEveryTitle).
+  setSongs(songs, script = null) {
     this.songs = songs;
+    this.script = script;
     const count = songs.numbers.length;
     this.texts = {numbers: new Array(count), titles: new Array(count)};
     this.searchable = 0;
     this.joined = {titles: [], numbers: []};
-    this.sorted = songOrder(songs, this.sort.key, this.sort.direction);
+    this.sorted = songOrder(songs, this.sort.key, this.sort.direction, script);
     this.matches = null;
     this.search(this.query);
   }
@@ -62,11 +66,13 @@ export class ShownSongs {
     return true;
   }
 
-  // Keeps the sort, and once there are songs, sorts them.
-  sortBy(key, direction) {
+  // Keeps the sort, and once there are songs, sorts them; by title in the collation of
+  // `script`, the script of their titles.
+  sortBy(key, direction, script = this.script) {
     this.sort = {key, direction};
+    this.script = script;
     if (!this.songs) return;
-    this.sorted = songOrder(this.songs, key, direction);
+    this.sorted = songOrder(this.songs, key, direction, script);
     this.matches = null;
     this.search(this.query);
   }

@@ -47,7 +47,8 @@ export async function startPage(createModule, {measure} = {}) {
   {onSearch: (query) => model.search(query), onSort: (key, direction) => model.sortBy(key, direction), measure});
   const saves = new SavesView({listing: element('download-listing'), csv: element('download-csv'),
     spreadsheet: element('download-xlsx'), print: element('print'), order: element('songbook-order'),
-    songbook: element('songbook')}, model, {words, pageTitle: () => pageWords.title});
+    scope: element('songbook-scope'), progress: element('songbook-progress'), songbook: element('songbook')},
+  model, {words, pageTitle: () => pageWords.title, nextTask});
 
   // The songs a search or a sort shows, drawn in the next frame with whatever else changes before
   // it: a keystroke's changes are laid out once, with the frame, not also in the keystroke's task

@@ -1,18 +1,27 @@
 // What can be saved and printed of the songs shown: the listing as the tool writes it, the CSV
-// and the spreadsheet of the songs shown, and the songbook, printed in the order chosen beside
-// its button. The songbook is made for printing only, by the Print button or before the
-// browser's own print (Ctrl+P), and emptied after.
+// and the spreadsheet of the songs shown, and the songbook of the letter listed or of every
+// letter, printed in the order chosen beside its button. The songbook is made for printing
+// only and emptied after: by the Print button a slice at a time, its progress shown, before the
+// browser's print dialog opens; before the browser's own print (Ctrl+P), at once, unless the
+// button has just made it.
 import {csvText} from '../files/csv_file.js';
 import {xlsxBytes} from '../files/xlsx_file.js';
+import {songbookScopes} from '../model/page_model.js';
+import {finished, partOf} from '../model/steps.js';
 import {songbookOrders} from '../text/songbook_sections.js';
 import {showControls} from '../text/visible_text.js';
 import {scriptLang} from '../text/writing_systems.js';
+import {scriptWords} from '../words/languages.js';
 import {saveFile} from './downloads.js';
 import {sayInto} from './page_words.js';
-import {fillSongbook} from './songbook_print.js';
+import {bookFillSteps, songbookFillSteps} from './songbook_print.js';
 
 // The words that say what the songbook holds, beside its button.
 const songbookOrderWords = {title: 'orderByTitle', number: 'orderByNumber', shown: 'orderAsShown'};
+const songbookScopeWords = {letter: 'scopeLetter', catalogue: 'scopeCatalogue'};
+// How long a slice of making the songbook runs before it lets input through, in ms: well under
+// the 50 ms that makes a task long, also on a phone whose CPU is six times slower.
+const sliceMs = 8;
 const spreadsheetType = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
 // In plain text (the document's title), the user's data isolated as <bdi> isolates it on screen.
@@ -23,23 +32,39 @@ export class SavesView {
   #model;
   #words;
   #pageTitle;
+  #nextTask;
+  #now;
+  #making = null; // the songbook the Print button is making, a slice a task
+  #made = null; // the model's songbookVersion of the songbook the Print button made, until printed
+  #printTitle = '';
 
-  // `words()`: the page's words now; `pageTitle()`: the document's title, given back after a print.
-  constructor(elements, model, {words, pageTitle}) {
+  // `words()`: the page's words now; `pageTitle()`: the document's title, given back after a
+  // print; `nextTask(step)`: runs `step` in a task of its own soon, after input that waits.
+  constructor(elements, model, {words, pageTitle, nextTask = (step) => setTimeout(step),
+    now = () => performance.now()}) {
     this.#elements = elements;
     this.#model = model;
     this.#words = words;
     this.#pageTitle = pageTitle;
-    const {listing, csv, spreadsheet, print, order} = elements;
+    this.#nextTask = nextTask;
+    this.#now = now;
+    const {listing, csv, spreadsheet, print, order, scope} = elements;
     for (const by of songbookOrders) order.append(new Option('', by));
     order.value = model.songbookOrder;
     order.addEventListener('change', () => model.chooseSongbookOrder(order.value));
+    for (const whose of songbookScopes) scope.append(new Option('', whose));
+    scope.value = model.songbookScope;
+    scope.addEventListener('change', () => {
+      model.chooseSongbookScope(scope.value);
+      if (model.listing) this.drawCounts(model, this.#words());
+    });
     listing.addEventListener('click', () => this.#saveListing());
     csv.addEventListener('click', () => this.#saveCsv());
     spreadsheet.addEventListener('click', () => this.#saveSpreadsheet());
-    print.addEventListener('click', () => globalThis.print());
+    print.addEventListener('click', () => this.#makeAndPrint());
     addEventListener('beforeprint', () => this.#fillForPrint());
     addEventListener('afterprint', () => {
+      this.#made = null;
       elements.songbook.replaceChildren();
       document.title = this.#pageTitle();
     });
@@ -52,8 +77,11 @@ export class SavesView {
 
   // Every save named for what it holds, or offered as nothing without a listing.
   draw(model, words) {
-    for (const option of this.#elements.order.options) option.textContent = words.say(songbookOrderWords[option.value]);
-    this.#elements.order.setAttribute('aria-label', words.say('songbookOrder'));
+    const {order, scope} = this.#elements;
+    for (const option of order.options) option.textContent = words.say(songbookOrderWords[option.value]);
+    order.setAttribute('aria-label', words.say('songbookOrder'));
+    for (const option of scope.options) option.textContent = words.say(songbookScopeWords[option.value]);
+    scope.setAttribute('aria-label', words.say('songbookScope'));
     if (!model.listing) {
       for (const button of this.#buttons()) {
         button.disabled = true;
@@ -72,7 +100,7 @@ export class SavesView {
     const {csv, spreadsheet, print} = this.#elements;
     csv.textContent = words.say('downloadCsvSongs', counted);
     spreadsheet.textContent = words.say('downloadSpreadsheetSongs', counted);
-    print.textContent = words.say('printSongbookSongs', counted);
+    print.textContent = words.say('printSongbookSongs', {count: model.songbookCount()});
   }
 
   #saveListing() {
@@ -101,21 +129,117 @@ export class SavesView {
       model.savedFileName('xlsx'));
   }
 
-  // While it prints, the document's title is the songbook's heading, which a browser that
-  // prints its own header (Firefox, with no page margin boxes) shows there.
+  // The Print button: makes the songbook a slice a task, saying how far it is, then asks the
+  // browser to print it. A songbook that goes out of date while it is made (another letter, a
+  // search) is made again; a click while it is made does nothing more.
+  #makeAndPrint() {
+    if (this.#making) return;
+    const model = this.#model;
+    const version = model.songbookVersion;
+    const steps = this.#fillSteps();
+    const making = {steps};
+    this.#making = making;
+    const {progress} = this.#elements;
+    const percent = new Intl.NumberFormat(this.#words().code, {style: 'percent'});
+    // The longest step so far: a slice stops before a step that could take it past sliceMs.
+    let longestStep = 0;
+    const slice = () => {
+      if (this.#making !== making) return;
+      const start = this.#now();
+      let next;
+      try {
+        for (let stepStart = start; ; stepStart = this.#now()) {
+          if (stepStart > start && stepStart - start + longestStep > sliceMs) break;
+          next = steps.next();
+          longestStep = Math.max(longestStep, this.#now() - stepStart);
+          if (next.done) break;
+        }
+      } catch (error) {
+        // No songbook (the module had no memory for a letter's listing): nothing to print.
+        this.#making = null;
+        progress.textContent = '';
+        this.#elements.songbook.replaceChildren();
+        throw error;
+      }
+      if (!next.done) {
+        progress.textContent = this.#words().say('songbookPreparing', {percent: percent.format(Math.min(next.value, 0.99))});
+        this.#nextTask(slice);
+        return;
+      }
+      this.#making = null;
+      progress.textContent = '';
+      if (next.value === null || model.songbookVersion !== version) {
+        this.#makeAndPrint();
+        return;
+      }
+      this.#made = version;
+      globalThis.print();
+    };
+    slice();
+  }
+
+  // Before the browser prints: the songbook the Print button made for this print, or else one
+  // made now, at once, as the browser waits for no later task.
   #fillForPrint() {
+    if (this.#made !== null && this.#made === this.#model.songbookVersion && this.#elements.songbook.firstChild) {
+      document.title = this.#printTitle;
+      return;
+    }
+    // What the button was making is dropped, its measuring element with it.
+    this.#making?.steps.return();
+    this.#making = null;
+    this.#made = null;
+    this.#elements.progress.textContent = '';
+    finished(this.#fillSteps({atOnce: true}));
+  }
+
+  // Makes the songbook chosen and fills the songbook's element with it: a generator (yields the
+  // share done, returns null when the songbook went out of date before it was made). While it
+  // prints, the document's title is the songbook's heading, which a browser that prints its own
+  // header (Firefox, with no page margin boxes) shows there.
+  *#fillSteps({atOnce = false} = {}) {
     const model = this.#model;
     const {songbook} = this.#elements;
     if (!model.listing) {
       songbook.replaceChildren();
-      return;
+      return {};
     }
+    const made = yield* partOf(model.songbookSteps({atOnce}), 0, 0.5);
+    if (made === null) return null;
     const words = this.#words();
-    const {numbers, titles, script, sections} = model.songbook();
-    const values = {catalogue: showControls(model.catalogue.name), letter: model.listing.letter, count: model.shown.count};
-    const heading = document.createElement('p');
-    sayInto(heading, words, 'songbookHeading', values);
-    fillSongbook(songbook, {heading, numbers, titles, sections, titleLang: scriptLang(script ?? 'latin')});
-    document.title = words.say('songbookHeading', {...values, catalogue: isolated(model.catalogue.name)});
+    const catalogue = showControls(model.catalogue.name);
+    const headValues = ({letter, count}) => ({catalogue, letter, count});
+    const head = (key, values) => () => {
+      const element = document.createElement('p');
+      sayInto(element, words, key, values);
+      return element;
+    };
+    const titled = (key, values) => words.say(key, {...values, catalogue: isolated(model.catalogue.name)});
+    if (made.scope === 'letter') {
+      const [chapter] = made.chapters;
+      const values = headValues(chapter);
+      yield* partOf(songbookFillSteps(songbook, {heading: head('songbookHeading', values)(), ...chapter,
+        titleLang: scriptLang(chapter.script ?? 'latin')}), 0.5, 0.5);
+      this.#printTitle = titled('songbookHeading', values);
+    } else {
+      const measure = document.createElement('div');
+      measure.className = 'songbook-measure';
+      measure.setAttribute('aria-hidden', 'true');
+      document.body.append(measure);
+      const chapterHeading = ({letter, script}) => (script
+        ? words.say('bookChapter', {letter, script: words.say(scriptWords[script])})
+        : words.say('bookChapterPlain', {letter}));
+      const chapters = made.chapters.map((chapter) => ({...chapter, head: head('songbookHeading', headValues(chapter)),
+        heading: chapterHeading(chapter), titleLang: scriptLang(chapter.script ?? 'latin')}));
+      try {
+        yield* partOf(bookFillSteps(songbook, {contentsHead: head('bookHeading', {catalogue, count: made.count}),
+          contentsTitle: words.say('bookContents'), chapters, measure}), 0.5, 0.5);
+      } finally {
+        measure.remove();
+      }
+      this.#printTitle = titled('bookHeading', {count: made.count});
+    }
+    document.title = this.#printTitle;
+    return made;
   }
 }

@@ -94,10 +94,20 @@ export const english = {
   orderByTitle: 'by title',
   orderByNumber: 'by number',
   orderAsShown: 'as shown',
+  // Whose songs the songbook holds, and how far it is made before it prints.
+  songbookScope: 'Languages in the songbook',
+  scopeLetter: 'this language',
+  scopeCatalogue: 'all languages',
+  songbookPreparing: 'Preparing the songbook… {percent}',
   // The header row of the CSV file and the spreadsheet.
   csvNumber: 'number',
   csvTitle: 'title',
   // The top and the foot of every printed page.
   songbookHeading: {one: '{catalogue} · Language {letter} · {count} song', other: '{catalogue} · Language {letter} · {count} songs'},
   songbookPage: 'page {page} of {pages}',
+  // The book of every language: the top of its pages, its contents and each chapter's heading.
+  bookHeading: {one: '{catalogue} · All languages · {count} song', other: '{catalogue} · All languages · {count} songs'},
+  bookContents: 'Contents',
+  bookChapter: 'Language {letter} · {script}',
+  bookChapterPlain: 'Language {letter}',
 };
