@@ -2,12 +2,12 @@
 // module, the letter listed and how it is chosen, the encoding each letter's titles are read in
 // (and the other reading offered when two read close), the listing's titles (the first decoded
 // at once, the others later or when something needs them all), the script each letter's titles
-// are written in, and which songs are shown in which order. The view binds events to it and
+// are written in and the `lang` of each title, and which songs are shown in which order. The view binds events to it and
 // draws what it holds whenever it says what changed.
 import {OutOfMemory} from '../core/wasm_core.js';
 import {songbookSections} from '../text/songbook_sections.js';
 import {decodeTitles, judgeEncoding} from '../text/title_encodings.js';
-import {songsScript} from '../text/writing_systems.js';
+import {songsScript, titleLang} from '../text/writing_systems.js';
 import {catalogueStatus, unwordedFailure} from './catalogue_status.js';
 import {ShownSongs} from './shown_songs.js';
 
@@ -15,13 +15,23 @@ import {ShownSongs} from './shown_songs.js';
 // the rows on screen and more. The others are decoded in a task of their own, after it.
 export const firstTitles = 200;
 
-// The letter to list a catalogue for: the one the user picked; before they pick one, or when
-// the one picked has no songs in this catalogue, the letter with the most songs (the first in
-// table order on a tie), once the catalogue is one the tool knows and has songs.
-export function letterToList({letters, letter, picked, counts}) {
+// The letter to list a catalogue for, once the catalogue is one the tool knows and has songs:
+// the one the user picked; before they pick one, the letter written in the script of the
+// reader's language (the first of `readerScripts` that a letter with songs is written in, by
+// `scripts`, each letter's script in table order), the one with the most songs of those; when
+// none is, or the one picked has no songs in this catalogue, the letter with the most songs.
+// The first in table order wins a tie.
+export function letterToList({letters, letter, picked, counts, scripts = null, readerScripts = []}) {
   if (counts === null) return letter;
   const most = Math.max(...counts);
   if (picked && (counts[letters.indexOf(letter)] > 0 || most === 0)) return letter;
+  for (const script of picked ? [] : readerScripts) {
+    let fullest = -1;
+    for (const [row, count] of counts.entries()) {
+      if (count > 0 && scripts?.[row] === script && (fullest < 0 || count > counts[fullest])) fullest = row;
+    }
+    if (fullest >= 0) return letters[fullest];
+  }
   return letters[counts.indexOf(most)];
 }
 
@@ -58,7 +68,9 @@ export class PageModel {
   #encodingChoices = new Map(); // per letter: the label of an encoding chosen by hand
   #positions = null; // where the listing's titles lie in the catalogue, as the core gives them
   #titles = null; // the listing's titles decoded so far ({decoded, decodeRange}), or null
-  #scriptsFound = null; // the catalogue whose scripts are being found, a letter a task
+  #samples = null; // per letter, where a few of its titles lie, spread over it (the core's count)
+  #scriptEncodings = null; // per letter, the encoding its script was read in
+  #readerScripts;
   #lastRead = 0;
 
   // `core`: the module (core/wasm_core.js's loadCore); `afterPaint(step)`: runs `step` once what
@@ -67,13 +79,14 @@ export class PageModel {
   // change, once the state is whole, with what changed: 'catalogue' (a read ended: the catalogue
   // named, its status, counts, letter and listing), 'listing' (another letter or encoding: the
   // status and the listing), 'songs' (the search or the sort: the songs shown), 'more songs'
-  // (the search found more, as more songs became searchable) or 'scripts' (the script of one
-  // more letter is known). `measure(name, step)`, when given, runs each named
-  // step of the model's work and may time it, and returns what `step` returns (the read's step
-  // returns a promise): 'read', 'open', 'count', 'list', 'detect', 'decode', 'decode the rest',
-  // 'search texts', 'script'.
+  // (the search found more, as more songs became searchable). `readerScripts()`: the scripts the
+  // reader reads, as the page's language says, first the most at home (writing_systems.js's
+  // codes): a catalogue opens on a letter in them until one is picked. `measure(name, step)`,
+  // when given, runs each named step of the model's work and may time it, and returns what
+  // `step` returns (the read's step returns a promise): 'read', 'open', 'count', 'scripts',
+  // 'list', 'detect', 'decode', 'decode the rest', 'search texts'.
   constructor(core, {afterPaint, nextTask = (step) => setTimeout(step), onChange, measure = unmeasured,
-    now = () => performance.now()}) {
+    now = () => performance.now(), readerScripts = () => []}) {
     this.#core = core;
     this.facts = core.facts;
     this.letters = core.facts.letters;
@@ -82,6 +95,7 @@ export class PageModel {
     this.#onChange = onChange;
     this.#measure = measure;
     this.#now = now;
+    this.#readerScripts = readerScripts;
     // The catalogue whose listing or failure is shown ({name, size}, the size null for a
     // directory): named once its read has ended, so that what shows under a name is that file's.
     this.named = null;
@@ -94,7 +108,8 @@ export class PageModel {
     // picked and the one shown instead; else null.
     this.fallback = null;
     // The script of each letter's titles in table order (writing_systems.js's codes; null for a
-    // letter without songs), each undefined until it is known: found after the first paint.
+    // letter without songs or whose titles show none), told from the count's sample of its
+    // titles as the page reads them, before the first listing.
     this.scripts = null;
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
     // the one its titles are read in, otherReading: an encoding that reads them close to as
@@ -126,14 +141,16 @@ export class PageModel {
       const session = this.#measure('open', () => this.#core.open(bytes));
       this.catalogue = {name, size, bytes, session};
       this.named = {name, size};
-      // The songs of every letter, counted before any is listed: they choose the letter until
-      // one is picked, and when the one picked has none here.
+      // The songs of every letter, counted before any is listed, and their scripts: they choose
+      // the letter until one is picked, and when the one picked has none here.
       this.counts = this.#measure('count', () => (session.counted ? session.counts : null));
       const {letters, counts} = this;
+      this.#samples = counts && session.samples;
+      this.#measure('scripts', () => this.#findScripts());
       const letter = this.#letterPicked ? this.#pickedLetter : this.letter;
-      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts});
+      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts, scripts: this.scripts,
+        readerScripts: this.#readerScripts()});
       this.fallback = this.#letterPicked && this.letter !== letter ? {wanted: letter, shown: this.letter} : null;
-      this.scripts = counts && counts.map((count) => (count === 0 ? null : undefined));
       this.#list();
     } catch (error) {
       this.#fail({name, size}, this.#whyFailed(error));
@@ -173,8 +190,6 @@ export class PageModel {
     else this.#encodingChoices.set(this.letter, label);
     if (!this.listing) return;
     this.#decodeListing(this.listing.output);
-    // Read otherwise, its titles may be in another script.
-    if (this.scripts) this.scripts[this.letters.indexOf(this.letter)] &&= undefined;
     this.#changed('listing');
   }
 
@@ -200,11 +215,16 @@ export class PageModel {
     return {encoding: choice === 'auto' ? judged.encoding : choice, judged};
   }
 
-  // The script the listed letter's titles are written in (writing_systems.js's codes), as far as
-  // it is known: null until the steps after the paint find it, and for titles that show none.
+  // The script the listed letter's titles are written in (writing_systems.js's codes): null for
+  // titles that show none.
   listingScript() {
     if (!this.listing) return null;
-    return this.scripts[this.letters.indexOf(this.listing.letter)] ?? null;
+    return this.scripts?.[this.letters.indexOf(this.listing.letter)] ?? null;
+  }
+
+  // The `lang` of a title of the listing (decoded, as shown): its own script's language.
+  titleLang(title) {
+    return titleLang(this.listingScript(), title, this.listing.encoding);
   }
 
   // Searches among the songs searchable: first making more so for as long as a slice of the
@@ -250,7 +270,6 @@ export class PageModel {
   // they are written in, and the sections {heading, songs} in print order.
   songbook() {
     const {numbers, titles, order} = this.shownSongs();
-    if (this.#findListingScript()) this.#onChange('scripts');
     const script = this.listingScript();
     return {numbers, titles, script,
       sections: songbookSections({numbers, titles, songs: order, script, by: this.songbookOrder})};
@@ -303,6 +322,11 @@ export class PageModel {
     this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding),
       songs: {numbers: positions.numbers, titles, titleOf}};
     this.shown.setSongs(this.listing.songs);
+    // The listed letter's script, as its titles are read: in the listing's encoding.
+    const row = this.letters.indexOf(this.letter);
+    if (this.scripts && this.scripts[row] !== null && this.#scriptEncodings[row] !== encoding) {
+      this.scripts[row] = this.#letterScript(row, encoding);
+    }
   }
 
   // Decodes the titles that are still undecoded, before anything takes every title.
@@ -355,30 +379,29 @@ export class PageModel {
     this.catalogue?.session.close();
     this.catalogue = null;
     this.scripts = null;
+    this.#samples = null;
+    this.#scriptEncodings = null;
     this.fallback = null;
   }
 
-  // Finds the script of a letter whose script is not known yet, the letter shown first: from
-  // its listing; for another, from a listing of its own, which is not kept. Says whether one
-  // was found.
-  #findScript() {
-    if (this.#findListingScript()) return true;
-    const at = this.scripts.indexOf(undefined);
-    if (at < 0) return false;
-    const letter = this.letters[at];
-    const {name, bytes, session} = this.catalogue;
-    const {songs} = session.list(name, letter);
-    this.scripts[at] = songsScript(bytes, songs, this.chosenEncoding(letter, songs).encoding);
-    return true;
+  // The script of every letter with songs, from the count's sample of its titles: a few dozen
+  // titles a letter at most, decoded, so that it costs the first rows next to nothing.
+  #findScripts() {
+    this.#scriptEncodings = this.counts && this.counts.map(() => null);
+    this.scripts = this.counts && this.counts.map((count, row) => (count === 0 ? null : this.#letterScript(row)));
   }
 
-  // Finds the script of the listed letter from its listing, unless it is known; says whether
-  // it was found now.
-  #findListingScript() {
-    const at = this.letters.indexOf(this.listing?.letter);
-    if (at < 0 || this.scripts[at] !== undefined) return false;
-    this.scripts[at] = songsScript(this.catalogue.bytes, this.#positions, this.listing.encoding);
-    return true;
+  // The script of the letter at `row` from its sample of titles, read in `encoding`; without
+  // one, in the encoding chosen for the letter by hand, else the one that reads the sample best.
+  // One rule for every letter, listed or not: only the encoding differs, the listing's once the
+  // letter is listed.
+  #letterScript(row, encoding = null) {
+    const sample = this.#samples[row];
+    const {bytes} = this.catalogue;
+    const choice = this.encodingChoice(this.letters[row]);
+    const read = encoding ?? (choice === 'auto' ? judgeEncoding(bytes, sample).encoding : choice);
+    this.#scriptEncodings[row] = read;
+    return songsScript(bytes, sample, read);
   }
 
   #dropListing() {
@@ -406,36 +429,5 @@ export class PageModel {
       if (!done) this.#nextTask(slice);
     };
     this.#afterPaint(slice);
-    this.#findScriptsAfterPaint();
-  }
-
-  // Finds the scripts not known yet, after the paint, a letter a task, for as long as the
-  // catalogue is shown and no other file is being read: one such run of tasks at a time.
-  #findScriptsAfterPaint() {
-    const {catalogue} = this;
-    if (this.#scriptsFound === catalogue || !this.scripts?.includes(undefined)) return;
-    this.#scriptsFound = catalogue;
-    const read = this.#lastRead;
-    const next = () => this.#afterPaint(() => {
-      if (this.catalogue !== catalogue || this.#lastRead !== read) {
-        if (this.#scriptsFound === catalogue) this.#scriptsFound = null;
-        return;
-      }
-      let found;
-      try {
-        found = this.#measure('script', () => this.#findScript());
-      } catch {
-        // The module has no memory for another letter's listing: its script stays unsaid.
-        this.scripts[this.scripts.indexOf(undefined)] = null;
-        found = true;
-      }
-      if (!found) {
-        this.#scriptsFound = null;
-        return;
-      }
-      this.#onChange('scripts');
-      next();
-    });
-    next();
   }
 }
