@@ -43,7 +43,7 @@ export const korean = {
 
   encodingLabel: '제목 인코딩',
   encodingAuto: '자동',
-  encodingUsed: '제목을 읽은 인코딩: {encoding}',
+  encodingUsed: '제목을 {encoding} 인코딩으로 읽었습니다.',
   encodingAlso: '{encoding} 인코딩일 수도 있습니다.',
   readAs: '{encoding} 인코딩으로 읽기',
   encodingForLetter: '다른 파일을 열 때까지 언어 {letter}에만 적용됩니다.',
@@ -54,6 +54,11 @@ export const korean = {
   searching: '검색 중…',
   noMatches: '검색어 “{query}”에 맞는 노래가 없습니다.',
   clearSearch: '검색어 지우기',
+  sortedNumberAscending: '번호 오름차순으로 정렬했습니다.',
+  sortedNumberDescending: '번호 내림차순으로 정렬했습니다.',
+  sortedTitleAscending: '제목 오름차순으로 정렬했습니다.',
+  sortedTitleDescending: '제목 내림차순으로 정렬했습니다.',
+  sortedFileOrder: '파일 순서로 되돌렸습니다.',
   emptyLetter: '이 카탈로그에는 언어 {letter}의 노래가 없습니다.',
 
   listingHeading: '노래',
