@@ -17,6 +17,7 @@ import {after, before, describe, test} from 'node:test';
 import {pageLanguages} from '../src/words/languages.js';
 import {engines, launchBrowser} from '../support/browsers.mjs';
 import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
+import {choosePageLanguage} from './page_language_control.mjs';
 import {pagePath} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
 import {scratchFolder} from './support.mjs';
@@ -193,7 +194,7 @@ for (const engine of tested) {
             for (const open of [firstScreen, openDemo, openLargest]) {
               await open(page);
               for (const code of languageCodes) {
-                await page.select('#page-language', code);
+                await choosePageLanguage(page, code);
                 await page.evaluate(() => scrollTo(0, 0));
                 assert.deepEqual(await page.evaluate(overlaps), [], code);
                 assert.deepEqual(await page.evaluate(partedRadios), [], code);
@@ -204,7 +205,7 @@ for (const engine of tested) {
                 assert.ok(rows[screen.firstRows - 1] <= screen.viewport.height,
                   `${code}: row ${screen.firstRows} ends at ${rows[screen.firstRows - 1]} px of ${screen.viewport.height}`);
               }
-              await page.select('#page-language', 'en');
+              await choosePageLanguage(page, 'en');
             }
             const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
             assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);

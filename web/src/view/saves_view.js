@@ -6,7 +6,6 @@ import {csvText} from '../files/csv_file.js';
 import {xlsxBytes} from '../files/xlsx_file.js';
 import {songbookOrders} from '../text/songbook_sections.js';
 import {showControls} from '../text/visible_text.js';
-import {scriptLang} from '../text/writing_systems.js';
 import {saveFile} from './downloads.js';
 import {sayInto} from './page_words.js';
 import {fillSongbook} from './songbook_print.js';
@@ -50,29 +49,41 @@ export class SavesView {
     return [listing, csv, spreadsheet, print];
   }
 
-  // Every save named for what it holds, or offered as nothing without a listing.
+  // Every save named for what it holds. What would hold nothing is not offered: without a
+  // listing, or of a letter without songs, nothing is saved; with no song shown, only the
+  // listing. A save not offered says why: the status (no listing), or what shows where the rows
+  // would be.
   draw(model, words) {
     for (const option of this.#elements.order.options) option.textContent = words.say(songbookOrderWords[option.value]);
     this.#elements.order.setAttribute('aria-label', words.say('songbookOrder'));
-    if (!model.listing) {
-      for (const button of this.#buttons()) {
-        button.disabled = true;
-        button.textContent = words.say(button.dataset.word);
-      }
-      return;
-    }
-    for (const button of this.#buttons()) button.disabled = false;
-    this.#elements.listing.textContent = words.say('downloadListingSongs', {count: model.listing.songs.titles.length});
+    const {listing} = this.#elements;
+    this.#offer(listing, model.listing !== null && model.listing.songs.titles.length > 0, model, words,
+      'downloadListingSongs', {count: model.listing?.songs.titles.length});
     this.drawCounts(model, words);
   }
 
   // The saves of the songs shown, after the search changed them.
   drawCounts(model, words) {
-    const counted = {count: model.shown.count, total: model.shown.total};
-    const {csv, spreadsheet, print} = this.#elements;
-    csv.textContent = words.say('downloadCsvSongs', counted);
-    spreadsheet.textContent = words.say('downloadSpreadsheetSongs', counted);
-    print.textContent = words.say('printSongbookSongs', counted);
+    const shown = model.listing !== null && model.shown.count > 0;
+    const counted = shown ? {count: model.shown.count, total: model.shown.total} : {};
+    const {csv, spreadsheet, print, order} = this.#elements;
+    this.#offer(csv, shown, model, words, 'downloadCsvSongs', counted);
+    this.#offer(spreadsheet, shown, model, words, 'downloadSpreadsheetSongs', counted);
+    this.#offer(print, shown, model, words, 'printSongbookSongs', counted);
+    order.disabled = !shown;
+  }
+
+  // `button` offered with the message `key` (its count in it), or not offered, under its plain
+  // name, and described by why not.
+  #offer(button, offered, model, words, key, values) {
+    button.disabled = !offered;
+    if (offered) {
+      sayInto(button, words, key, values);
+      button.removeAttribute('aria-describedby');
+    } else {
+      sayInto(button, words, button.dataset.word);
+      button.setAttribute('aria-describedby', model.listing ? 'empty-message' : 'status');
+    }
   }
 
   #saveListing() {
@@ -106,16 +117,17 @@ export class SavesView {
   #fillForPrint() {
     const model = this.#model;
     const {songbook} = this.#elements;
-    if (!model.listing) {
+    // A songbook of nothing is none: the page prints as itself.
+    if (!model.listing || model.shown.count === 0) {
       songbook.replaceChildren();
       return;
     }
     const words = this.#words();
-    const {numbers, titles, script, sections} = model.songbook();
+    const {numbers, titles, sections} = model.songbook();
     const values = {catalogue: showControls(model.catalogue.name), letter: model.listing.letter, count: model.shown.count};
     const heading = document.createElement('p');
     sayInto(heading, words, 'songbookHeading', values);
-    fillSongbook(songbook, {heading, numbers, titles, sections, titleLang: scriptLang(script ?? 'latin')});
+    fillSongbook(songbook, {heading, numbers, titles, sections, titleLang: (text) => model.titleLang(text)});
     document.title = words.say('songbookHeading', {...values, catalogue: isolated(model.catalogue.name)});
   }
 }

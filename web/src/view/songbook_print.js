@@ -51,7 +51,7 @@ function songbookColumns(titles, order, numberWidth) {
 // null for none, and its songs as indexes into `numbers` and `titles`, the titles as shown),
 // replacing what it held: under `heading` (an element, worded by the page: the name it holds
 // shows its hidden characters, so that it keeps to one line), each title, and each section's
-// heading, which is of the titles' script, with the `lang` `titleLang` (null: none). A
+// heading, with the `lang` that `titleLang(text)` gives it (null: none). A
 // section's heading is part of its first song's item, which never breaks across columns or
 // pages: a heading never stands alone at the foot of one.
 export function fillSongbook(element, {heading, numbers, titles, sections, titleLang}) {
@@ -74,13 +74,15 @@ export function fillSongbook(element, {heading, numbers, titles, sections, title
       number.textContent = String(numbers[song]);
       const title = document.createElement('span');
       title.className = 'title';
-      if (titleLang) title.lang = titleLang;
+      const lang = titleLang(titles[song]);
+      if (lang) title.lang = lang;
       title.textContent = titles[song];
       if (at === 0 && section.heading !== null) {
         // The heading spans the column; the song below it is indented as the others are.
         const sectionHeading = document.createElement('h2');
         sectionHeading.className = 'songbook-section';
-        if (titleLang) sectionHeading.lang = titleLang;
+        const headingLang = titleLang(section.heading);
+        if (headingLang) sectionHeading.lang = headingLang;
         sectionHeading.textContent = section.heading;
         const firstSong = document.createElement('span');
         firstSong.className = 'song';
