@@ -220,22 +220,34 @@ describe('the letter listed', () => {
       [[], 'F'],
     ];
     for (const [readerScripts, wanted] of cases) {
-      assert.equal(letterToList({letters, letter: 'E', picked: false, counts, scripts, readerScripts}), wanted,
-        String(readerScripts));
+      assert.equal(letterToList({letters, letter: 'E', picked: false, counts, scriptOf: (row) => scripts[row], readerScripts}),
+        wanted, String(readerScripts));
     }
     // A letter of the reader's script without songs is no choice; the first on a tie; a script
     // read sooner wins over one read later, however full.
-    assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [50, 30, 90, 0, 5, 40, 1, 7], scripts,
+    const scriptOf = (row) => scripts[row];
+    assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [50, 30, 90, 0, 5, 40, 1, 7], scriptOf,
       readerScripts: ['ja']}), 'F');
+    const chinese = ['zh', 'latin', 'latin', 'ja', 'ko', 'latin', 'vi', null];
     assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [50, 30, 30, 10, 5, 40, 1, 7],
-      scripts: ['zh', 'latin', 'latin', 'ja', 'ko', 'latin', 'vi', null], readerScripts: ['zh-Hans', 'zh', 'zh-Hant']}), 'C');
+      scriptOf: (row) => chinese[row], readerScripts: ['zh-Hans', 'zh', 'zh-Hant']}), 'C');
+    const simplified = ['zh-Hans', 'zh', 'latin', 'ja', 'ko', 'latin', 'vi', null];
     assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [1, 30, 30, 10, 5, 40, 1, 7],
-      scripts: ['zh-Hans', 'zh', 'latin', 'ja', 'ko', 'latin', 'vi', null], readerScripts: ['zh-Hans', 'zh', 'zh-Hant']}), 'C');
+      scriptOf: (row) => simplified[row], readerScripts: ['zh-Hans', 'zh', 'zh-Hant']}), 'C');
     // Picked, the letter stays, in whatever script; the one picked without songs falls back to
     // the fullest, which its message says.
-    assert.equal(letterToList({letters, letter: 'K', picked: true, counts, scripts, readerScripts: ['ja']}), 'K');
-    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: [50, 30, 90, 10, 0, 40, 1, 7], scripts,
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts, scriptOf, readerScripts: ['ja']}), 'K');
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: [50, 30, 90, 10, 0, 40, 1, 7], scriptOf,
       readerScripts: ['ja']}), 'F');
+    // The letters are asked from the fullest down, and no further than the choice needs.
+    const asked = [];
+    assert.equal(letterToList({letters, letter: 'E', picked: false, counts, readerScripts: ['latin'],
+      scriptOf: (row) => { asked.push(letters[row]); return scripts[row]; }}), 'F');
+    assert.deepEqual(asked, ['F']);
+    asked.length = 0;
+    letterToList({letters, letter: 'E', picked: false, counts, readerScripts: ['ja'],
+      scriptOf: (row) => { asked.push(letters[row]); return scripts[row]; }});
+    assert.deepEqual(asked, ['F', 'C', 'S', 'E', 'J']);
   });
 
   test('a catalogue opens on the letter in the reader\'s script until one is picked', async () => {
@@ -308,7 +320,7 @@ describe('titles decoded and searchable', () => {
     assert.equal(titles.length, count);
     assert.equal(titles[firstTitles - 1], `song ${firstTitles - 1}`);
     assert.equal(titles[firstTitles], undefined);
-    // The first slice of the other titles waits for the paint.
+    // The first slice of the other titles waits for the paint (the one letter's script is known).
     assert.equal(pending.length, 1);
     // A row shown before then decodes its own title.
     assert.equal(titleOf(count - 1), `song ${count - 1}`);
@@ -345,8 +357,8 @@ describe('titles decoded and searchable', () => {
     const first = model.listing;
     model.pickLetter('J');
     // The first listing's slice, when another is shown, does nothing: the new one's titles wait
-    // for its own paint.
-    assert.equal(pending.length, 2);
+    // for its own paint. The letters' scripts are found once for the catalogue.
+    assert.equal(pending.length, 3);
     pending.shift()();
     assert.equal(first.songs.titles[firstTitles], undefined);
     assert.equal(model.listing.songs.titles[firstTitles], undefined);
@@ -496,18 +508,28 @@ describe('what the model says', () => {
     assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map(() => 'auto'));
   });
 
-  test('each letter\'s script, from the count\'s sample before the first listing, and again when read otherwise', async () => {
+  test('each letter\'s script, from the count\'s sample: those the first letter needs before the rows, the rest after', async () => {
     const core = fakeCore();
-    const {model, changes, measured} = modelOver(core);
-    model.pickLetter('E');
+    const {model, pending, changes, measured, runPending} = modelOver(core);
     const bytes = core.catalogue({songs: {C: ['後來', '說散就散'], E: ['Moon River'], J: ['さくら'], K: ['사랑해'],
       V: ['Diễm Xưa']}});
+    // A letter picked: only its script is needed with the first rows.
+    model.pickLetter('E');
     await model.open('scripts.bin', 1, read(bytes));
-    // Known with the first rows, every letter's, with no letter listed for it but the one shown.
+    assert.deepEqual(model.scripts, [undefined, 'latin', null, undefined, undefined, null, undefined, null]);
+    assert.deepEqual(changes, ['catalogue']);
+    // The others after the paint, a letter a task, none of them listed for it.
+    assert.equal(pending.length, 2);
+    pending.shift()();
+    pending.shift()();
+    assert.equal(pending.length, 1, 'the next letter waits for a task of its own');
+    pending.shift()();
+    assert.deepEqual(model.scripts.slice(0, 2), ['zh-Hant', 'latin']);
+    runPending();
     assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'ja', 'ko', null, 'vi', null]);
     assert.deepEqual(core.calls.filter((call) => call.startsWith('list')), ['list E']);
-    assert.ok(measured.indexOf('scripts') < measured.indexOf('list'));
-    assert.deepEqual(changes, ['catalogue']);
+    assert.equal(changes.filter((change) => change === 'scripts').length, 4);
+    assert.ok(measured.includes('scripts'));
     // Read by hand as another encoding, a letter's script is found again, at once; the others stay.
     model.pickLetter('J');
     model.chooseEncoding('windows-1252');
@@ -520,8 +542,31 @@ describe('what the model says', () => {
     const large = [...titlesOf(3000, 'Moon River'), ...Array.from({length: 1000}, (_, at) => `さくら ${at}`)];
     await model.open('large.bin', 1, read(core.catalogue({songs: {J: large}})));
     assert.equal(model.scripts[3], 'ja');
+    // Another file before the scripts of this one are found: they are found for the new one.
+    await model.open('scripts.bin', 1, read(bytes));
+    await model.open('other.bin', 1, read(core.catalogue({songs: {E: ['Yesterday'], K: ['사랑해']}})));
+    runPending();
+    assert.deepEqual(model.scripts, [null, 'latin', null, null, 'ko', null, null, null]);
     await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
     assert.equal(model.scripts, null);
+  });
+
+  test('before a letter is picked, only as many letters\' scripts as the first letter\'s choice needs, the fullest first', async () => {
+    const core = fakeCore();
+    const bytes = core.catalogue({songs: {C: titlesOf(5, '後來'), E: titlesOf(40, 'Moon River'), J: titlesOf(30, 'さくら'),
+      K: titlesOf(20, '사랑해')}});
+    const reader = {scripts: ['ja']};
+    const pending = [];
+    const model = new PageModel(core, {afterPaint: (step) => pending.push(step), nextTask: (step) => pending.push(step),
+      onChange: () => {}, readerScripts: () => reader.scripts});
+    await model.open('scripts.bin', 1, read(bytes));
+    // E, the fullest, is not Japanese; J is.
+    assert.equal(model.letter, 'J');
+    assert.deepEqual(model.scripts, [undefined, 'latin', null, 'ja', undefined, null, null, null]);
+    reader.scripts = ['vi'];
+    await model.open('scripts.bin', 1, read(bytes));
+    assert.equal(model.letter, 'E');
+    assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'ja', 'ko', null, null, null]);
   });
 
   test('each title\'s lang is its own script\'s: the letter\'s, or another that never claims the letter\'s', async () => {

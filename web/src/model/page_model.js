@@ -17,20 +17,19 @@ export const firstTitles = 200;
 
 // The letter to list a catalogue for, once the catalogue is one the tool knows and has songs:
 // the one the user picked; before they pick one, the letter written in the script of the
-// reader's language (the first of `readerScripts` that a letter with songs is written in, by
-// `scripts`, each letter's script in table order), the one with the most songs of those; when
-// none is, or the one picked has no songs in this catalogue, the letter with the most songs.
-// The first in table order wins a tie.
-export function letterToList({letters, letter, picked, counts, scripts = null, readerScripts = []}) {
+// reader's language (the first of `readerScripts` that a letter with songs is written in, as
+// `scriptOf(row)` says of the letter at `row` in table order), the one with the most songs of
+// those; when none is, or the one picked has no songs in this catalogue, the letter with the
+// most songs. The first in table order wins a tie. The letters are asked for their script from
+// the fullest down, and no more of them than the choice needs.
+export function letterToList({letters, letter, picked, counts, scriptOf = () => null, readerScripts = []}) {
   if (counts === null) return letter;
   const most = Math.max(...counts);
   if (picked && (counts[letters.indexOf(letter)] > 0 || most === 0)) return letter;
+  const fullestFirst = [...counts.keys()].filter((row) => counts[row] > 0).sort((a, b) => counts[b] - counts[a] || a - b);
   for (const script of picked ? [] : readerScripts) {
-    let fullest = -1;
-    for (const [row, count] of counts.entries()) {
-      if (count > 0 && scripts?.[row] === script && (fullest < 0 || count > counts[fullest])) fullest = row;
-    }
-    if (fullest >= 0) return letters[fullest];
+    const row = fullestFirst.find((at) => scriptOf(at) === script);
+    if (row !== undefined) return letters[row];
   }
   return letters[counts.indexOf(most)];
 }
@@ -70,6 +69,7 @@ export class PageModel {
   #titles = null; // the listing's titles decoded so far ({decoded, decodeRange}), or null
   #samples = null; // per letter, where a few of its titles lie, spread over it (the core's count)
   #scriptEncodings = null; // per letter, the encoding its script was read in
+  #scriptsFound = null; // the catalogue whose scripts are being found after the paint
   #readerScripts;
   #lastRead = 0;
 
@@ -79,7 +79,8 @@ export class PageModel {
   // change, once the state is whole, with what changed: 'catalogue' (a read ended: the catalogue
   // named, its status, counts, letter and listing), 'listing' (another letter or encoding: the
   // status and the listing), 'songs' (the search or the sort: the songs shown), 'more songs'
-  // (the search found more, as more songs became searchable). `readerScripts()`: the scripts the
+  // (the search found more, as more songs became searchable) or 'scripts' (the script of one
+  // more letter is known, after the paint). `readerScripts()`: the scripts the
   // reader reads, as the page's language says, first the most at home (writing_systems.js's
   // codes): a catalogue opens on a letter in them until one is picked. `measure(name, step)`,
   // when given, runs each named step of the model's work and may time it, and returns what
@@ -109,7 +110,9 @@ export class PageModel {
     this.fallback = null;
     // The script of each letter's titles in table order (writing_systems.js's codes; null for a
     // letter without songs or whose titles show none), told from the count's sample of its
-    // titles as the page reads them, before the first listing.
+    // titles as the page reads them; undefined until it is known. Those the first letter's
+    // choice needs, and the listed letter's, are known before the first rows; the others are
+    // found after the paint, a letter a task.
     this.scripts = null;
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
     // the one its titles are read in, otherReading: an encoding that reads them close to as
@@ -146,10 +149,11 @@ export class PageModel {
       this.counts = this.#measure('count', () => (session.counted ? session.counts : null));
       const {letters, counts} = this;
       this.#samples = counts && session.samples;
-      this.#measure('scripts', () => this.#findScripts());
+      this.#scriptEncodings = counts && counts.map(() => null);
+      this.scripts = counts && counts.map((count) => (count === 0 ? null : undefined));
       const letter = this.#letterPicked ? this.#pickedLetter : this.letter;
-      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts, scripts: this.scripts,
-        readerScripts: this.#readerScripts()});
+      this.letter = this.#measure('scripts', () => letterToList({letters, letter, picked: this.#letterPicked, counts,
+        scriptOf: (row) => (this.scripts[row] ??= this.#letterScript(row)), readerScripts: this.#readerScripts()}));
       this.fallback = this.#letterPicked && this.letter !== letter ? {wanted: letter, shown: this.letter} : null;
       this.#list();
     } catch (error) {
@@ -325,7 +329,7 @@ export class PageModel {
     // The listed letter's script, as its titles are read: in the listing's encoding.
     const row = this.letters.indexOf(this.letter);
     if (this.scripts && this.scripts[row] !== null && this.#scriptEncodings[row] !== encoding) {
-      this.scripts[row] = this.#letterScript(row, encoding);
+      this.scripts[row] = this.#measure('scripts', () => this.#letterScript(row, encoding));
     }
   }
 
@@ -384,17 +388,10 @@ export class PageModel {
     this.fallback = null;
   }
 
-  // The script of every letter with songs, from the count's sample of its titles: a few dozen
-  // titles a letter at most, decoded, so that it costs the first rows next to nothing.
-  #findScripts() {
-    this.#scriptEncodings = this.counts && this.counts.map(() => null);
-    this.scripts = this.counts && this.counts.map((count, row) => (count === 0 ? null : this.#letterScript(row)));
-  }
-
-  // The script of the letter at `row` from its sample of titles, read in `encoding`; without
-  // one, in the encoding chosen for the letter by hand, else the one that reads the sample best.
-  // One rule for every letter, listed or not: only the encoding differs, the listing's once the
-  // letter is listed.
+  // The script of the letter at `row` from the count's sample of its titles (a few dozen at
+  // most, so that it costs next to nothing), read in `encoding`; without one, in the encoding
+  // chosen for the letter by hand, else the one that reads the sample best. One rule for every
+  // letter, listed or not: only the encoding differs, the listing's once the letter is listed.
   #letterScript(row, encoding = null) {
     const sample = this.#samples[row];
     const {bytes} = this.catalogue;
@@ -417,7 +414,7 @@ export class PageModel {
   #changed(change) {
     this.#onChange(change);
     const {listing} = this;
-    if (change === 'songs' || change === 'more songs' || !listing) return;
+    if (change === 'songs' || change === 'more songs' || change === 'scripts' || !listing) return;
     const slice = () => {
       if (this.listing !== listing) return;
       const end = this.#now() + sliceMs;
@@ -429,5 +426,25 @@ export class PageModel {
       if (!done) this.#nextTask(slice);
     };
     this.#afterPaint(slice);
+    this.#findScriptsAfterPaint();
+  }
+
+  // Finds the scripts not known yet, after the paint, a letter a task, for as long as the
+  // catalogue is shown: one such run of tasks at a time.
+  #findScriptsAfterPaint() {
+    const {catalogue} = this;
+    if (this.#scriptsFound === catalogue || !this.scripts?.includes(undefined)) return;
+    this.#scriptsFound = catalogue;
+    const next = () => this.#nextTask(() => {
+      const row = this.catalogue === catalogue ? this.scripts.indexOf(undefined) : -1;
+      if (row < 0) {
+        if (this.#scriptsFound === catalogue) this.#scriptsFound = null;
+        return;
+      }
+      this.scripts[row] = this.#measure('scripts', () => this.#letterScript(row));
+      this.#onChange('scripts');
+      next();
+    });
+    this.#afterPaint(next);
   }
 }

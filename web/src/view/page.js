@@ -53,7 +53,9 @@ export async function startPage(createModule, {measure} = {}) {
 
   // Draws what `change` (model/page_model.js) says has changed.
   function draw(change) {
-    if (change === 'songs' || change === 'more songs') {
+    if (change === 'scripts') {
+      letters.draw(model, words());
+    } else if (change === 'songs' || change === 'more songs') {
       songs.drawSongs(model, words(), {more: change === 'more songs'});
       saves.drawCounts(model, words());
     } else if (change === 'catalogue') {
