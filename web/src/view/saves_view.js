@@ -44,11 +44,6 @@ export class SavesView {
     });
   }
 
-  #buttons() {
-    const {listing, csv, spreadsheet, print} = this.#elements;
-    return [listing, csv, spreadsheet, print];
-  }
-
   // Every save named for what it holds. What would hold nothing is not offered: without a
   // listing, or of a letter without songs, nothing is saved; with no song shown, only the
   // listing. A save not offered says why: the status (no listing), or what shows where the rows
