@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -95,20 +96,45 @@ WalkResult list_songs(CatalogueStream& stream, const CatalogueEdition& edition,
                       });
 }
 
-std::optional<SongCounts> count_songs(CatalogueStream& stream) {
+namespace {
+
+// The count's walk, with `sampled(row, record, offset)` called for each record counted under a
+// row: the tool's count samples nothing, so its loop is the plain count.
+template <typename Sampled>
+void count_records(CatalogueStream& stream, const CatalogueEdition& edition, SongCounts& counts,
+                   Sampled sampled) {
+  walk_records(stream, edition, [&counts, sampled](const SongRecord& record, std::uint64_t offset) {
+    for (std::size_t row = 0; row < language_table.size(); ++row) {
+      if (listed_under(record, language_table[row])) {
+        ++counts[row];
+        sampled(row, record, offset);
+      }
+    }
+    return true;
+  });
+}
+
+// Titles start within the file's first catalogue_size_limit bytes, which 32 bits hold.
+static_assert(catalogue_size_limit <= UINT32_MAX);
+
+}  // namespace
+
+std::optional<SongCounts> count_songs(CatalogueStream& stream, TitleSamples* samples) {
   const std::optional<CatalogueEdition> edition = identify_catalogue(stream);
   if (!edition) {
     return std::nullopt;
   }
   SongCounts counts{};
-  walk_records(stream, *edition, [&counts](const SongRecord& record, std::uint64_t) {
-    for (std::size_t row = 0; row < language_table.size(); ++row) {
-      if (listed_under(record, language_table[row])) {
-        ++counts[row];
-      }
-    }
-    return true;
-  });
+  if (samples == nullptr) {
+    count_records(stream, *edition, counts, [](std::size_t, const SongRecord&, std::uint64_t) {});
+  } else {
+    count_records(stream, *edition, counts,
+                  [samples](std::size_t row, const SongRecord& record, std::uint64_t offset) {
+                    (*samples)[row].offer(
+                        static_cast<std::uint32_t>(offset + SongRecord::header_size),
+                        static_cast<std::uint32_t>(record.title().size()));
+                  });
+  }
   return counts;
 }
 

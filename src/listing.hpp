@@ -57,9 +57,47 @@ WalkResult list_songs(CatalogueStream& stream, const CatalogueEdition& edition,
 // The songs of each row of the language table, in table order.
 using SongCounts = std::array<std::uint32_t, language_table.size()>;
 
+// A few of one letter's songs, spread evenly over all of them: where each title starts in the
+// file and its size, in file order. The page tells a letter's script from them before it lists
+// any letter. Every song is kept until `capacity` are; then every other one kept is let go and
+// only every second song is kept from then on, and so on: the songs kept are every `every`-th
+// song of the letter from its first, between half of `capacity` and `capacity` of them (all of
+// a letter of fewer songs).
+struct TitleSample {
+  static constexpr std::uint32_t capacity = 64;
+
+  // Takes the next song of the letter, whose title starts at `title_offset` in the file.
+  void offer(std::uint32_t title_offset, std::uint32_t title_size) {
+    if ((seen & (every - 1)) == 0) {
+      if (kept == capacity) {
+        for (std::uint32_t at = 0; at < capacity / 2; ++at) {
+          title_offsets[at] = title_offsets[std::size_t{2} * at];
+          title_sizes[at] = title_sizes[std::size_t{2} * at];
+        }
+        kept = capacity / 2;
+        every *= 2;
+      }
+      title_offsets[kept] = title_offset;
+      title_sizes[kept] = title_size;
+      ++kept;
+    }
+    ++seen;
+  }
+
+  std::uint32_t kept = 0;   // the songs kept, at the start of the arrays
+  std::uint32_t every = 1;  // a power of two: the kept songs are the letter's 0th, every-th...
+  std::uint32_t seen = 0;   // the letter's songs offered
+  std::array<std::uint32_t, capacity> title_offsets{};
+  std::array<std::uint32_t, capacity> title_sizes{};
+};
+
+// The sample of each row of the language table, in table order.
+using TitleSamples = std::array<TitleSample, language_table.size()>;
+
 // Identifies the catalogue and counts the songs that a listing of each letter lists: those
 // before the damage in a damaged catalogue, those before a failed read. None when the
-// catalogue is not identified, as when a listing writes no summary line.
-std::optional<SongCounts> count_songs(CatalogueStream& stream);
+// catalogue is not identified, as when a listing writes no summary line. With `samples`, also
+// keeps a sample of each letter's songs counted (they start empty).
+std::optional<SongCounts> count_songs(CatalogueStream& stream, TitleSamples* samples = nullptr);
 
 }  // namespace songlist

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue_builder.hpp"
@@ -421,6 +423,101 @@ TEST(SongCounts, AreTheSongsEachLetterLists) {
     total += count;
   }
   EXPECT_EQ(total, songs.size());
+}
+
+// Each letter's sample is every `every`-th of its songs from the first, `every` being the least
+// power of two that keeps no more than the sample's capacity: all the songs of a letter of as
+// many or fewer, half the capacity to all of it of a larger one, spread over the whole letter.
+// Letters of 0 to 30000 songs, their records interleaved; a damaged catalogue samples the
+// songs before the damage only, and an unknown one none.
+TEST(TitleSamples, AreEveryFewSongsOfEachLetterSpreadOverIt) {
+  const CatalogueEdition& edition = edition_table[0];
+  constexpr std::uint32_t capacity = TitleSample::capacity;
+  const std::array<std::uint32_t, language_table.size()> sizes{
+      0, 1, capacity - 1, capacity, capacity + 1, 2 * capacity + 1, 1000, 0};
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < sizes.size(); ++row) {
+    rows.insert(rows.end(), sizes[row], row);
+  }
+  rows.resize(static_cast<std::size_t>(edition.song_count), sizes.size() - 1);
+  // Interleaved, so that no letter's songs lie together.
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    order[at] = rows[(at * 7919) % rows.size()];
+  }
+  std::vector<testing::Song> songs;
+  std::array<std::vector<std::string>, language_table.size()> titles;
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const std::size_t row = order[at];
+    std::string title(1, 'r');
+    title += std::to_string(row);
+    title += ' ';
+    title += std::to_string(titles[row].size());
+    titles[row].push_back(title);
+    songs.push_back({language_table[row].record_code, static_cast<std::uint16_t>(at), title});
+  }
+  const std::string whole = testing::build_catalogue(edition, songs).bytes();
+
+  const auto sampled = [](const std::string& bytes) {
+    TestSource source(bytes, 7);
+    testing::StreamWithOwnBuffer stream(source);
+    TitleSamples samples{};
+    const std::optional<SongCounts> counts = count_songs(stream, &samples);
+    return std::pair{counts, samples};
+  };
+  // The titles a sample holds, read from the catalogue's bytes where it says they are.
+  const auto titles_of = [](const std::string& bytes, const TitleSample& sample) {
+    std::vector<std::string> held;
+    for (std::uint32_t at = 0; at < sample.kept; ++at) {
+      held.push_back(bytes.substr(sample.title_offsets[at], sample.title_sizes[at]));
+    }
+    return held;
+  };
+  // Every `every`-th of the first `count` titles of `row`, for the least `every` that keeps
+  // no more than the capacity.
+  const auto expected = [&titles](std::size_t row, std::size_t count) {
+    std::size_t every = 1;
+    while ((count + every - 1) / every > capacity) {
+      every *= 2;
+    }
+    std::vector<std::string> kept;
+    for (std::size_t song = 0; song < count; song += every) {
+      kept.push_back(titles[row][song]);
+    }
+    return kept;
+  };
+
+  const auto [counts, samples] = sampled(whole);
+  ASSERT_TRUE(counts.has_value());
+  for (std::size_t row = 0; row < language_table.size(); ++row) {
+    const std::vector<std::string> held = titles_of(whole, samples[row]);
+    EXPECT_EQ(held, expected(row, titles[row].size())) << "row " << row;
+    if (titles[row].size() > capacity) {
+      EXPECT_GE(held.size(), capacity / 2) << "row " << row;
+    }
+  }
+
+  // Damaged where song 5000 starts: the songs before it.
+  std::size_t damage = static_cast<std::size_t>(edition.records_offset);
+  std::array<std::size_t, language_table.size()> before{};
+  for (std::size_t song = 0; song < 5000; ++song) {
+    damage += SongRecord::header_size + songs[song].title.size();
+    ++before[order[song]];
+  }
+  std::string damaged = whole;
+  damaged[damage] = '\x03';
+  const auto [damaged_counts, damaged_samples] = sampled(damaged);
+  ASSERT_TRUE(damaged_counts.has_value());
+  for (std::size_t row = 0; row < language_table.size(); ++row) {
+    EXPECT_EQ(titles_of(damaged, damaged_samples[row]), expected(row, before[row]))
+        << "row " << row;
+  }
+
+  const auto [unknown_counts, unknown_samples] = sampled("\x00\x00\x77\x47"s + whole.substr(4));
+  EXPECT_FALSE(unknown_counts.has_value());
+  for (const TitleSample& sample : unknown_samples) {
+    EXPECT_EQ(sample.kept, 0U);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ using songlist::CatalogueStream;
 using songlist::language_table;
 using songlist::OutputBuffer;
 using songlist::SongCounts;
+using songlist::TitleSample;
+using songlist::TitleSamples;
 using songlist::wasm::HeapArray;
 using songlist::wasm::HeapSink;
 
@@ -118,12 +120,17 @@ ListingRecord listing_record(const songlist::RunOutcome& outcome, const HeapSink
 }
 
 // The songs of every letter, read as 32-bit numbers: whether the catalogue is identified (a
-// listing writes its summary line), then the counts in table order.
+// listing writes its summary line), the counts in table order, then each letter's sample of
+// titles in table order (TitleSample's fields in their order: kept, every, seen, the offsets,
+// the sizes), which the page tells the letters' scripts from before it lists one.
 struct CountRecord {
   std::uint32_t counted;
   SongCounts counts;
+  TitleSamples samples;
 };
-static_assert(sizeof(CountRecord) == (1 + language_table.size()) * 4);
+static_assert(sizeof(TitleSample) == (3 + 2 * TitleSample::capacity) * 4);
+static_assert(sizeof(CountRecord) ==
+              (1 + language_table.size() * (1 + sizeof(TitleSample) / 4)) * 4);
 
 // The output buffers a listing writes through, and the stream's buffer: too large for the
 // stack, and a listing runs to its end before the next begins.
@@ -153,8 +160,10 @@ class Session {
     if (!counted_) {
       songlist::MemorySource source(bytes_);
       CatalogueStream stream(source, stream_buffer);
-      const std::optional<SongCounts> counts = songlist::count_songs(stream);
-      counts_ = {counts ? 1U : 0U, counts.value_or(SongCounts{})};
+      counts_ = {};
+      const std::optional<SongCounts> counts = songlist::count_songs(stream, &counts_.samples);
+      counts_.counted = counts ? 1U : 0U;
+      counts_.counts = counts.value_or(SongCounts{});
       counted_ = true;
     }
     return counts_;
@@ -230,7 +239,8 @@ static_assert(sizeof(songlist::CatalogueEdition) == 2 * 4);
 
 // What the page needs before any catalogue, read as 32-bit numbers in this order: the language
 // table a field at a time, the edition table, the size of the song count, the size limit, the
-// names of the run's ends one a line, the errors the page reports itself, the demo's name.
+// names of the run's ends one a line, the errors the page reports itself, the demo's name, the
+// size of a letter's sample of titles.
 struct Facts {
   const char* letters;  // in table order
   std::uint32_t letter_count;
@@ -246,8 +256,9 @@ struct Facts {
   std::int32_t out_of_memory;   // a catalogue or listing the module has no room for
   const char* demo_name;        // the demo file's name, which the page gives the demo in messages
   std::uint32_t demo_name_size;
+  std::uint32_t sample_capacity;  // the most titles a letter's sample in the count's record holds
 };
-static_assert(sizeof(Facts) == 14 * 4);
+static_assert(sizeof(Facts) == 15 * 4);
 
 // The demo catalogue's bytes, read as a pointer and a size.
 struct DemoRecord {
@@ -280,7 +291,8 @@ EMSCRIPTEN_KEEPALIVE const Facts* songlist_facts() {
                            EISDIR,
                            ENOMEM,
                            songlist::demo::demo_file_name.data(),
-                           static_cast<std::uint32_t>(songlist::demo::demo_file_name.size())};
+                           static_cast<std::uint32_t>(songlist::demo::demo_file_name.size()),
+                           TitleSample::capacity};
   return &facts;
 }
 
@@ -301,7 +313,8 @@ EMSCRIPTEN_KEEPALIVE Session* songlist_open(unsigned char* bytes, std::size_t si
   return new (memory) Session(bytes, size);
 }
 
-// The songs of every letter, as a listing of each lists them; counted on the first call.
+// The songs of every letter, as a listing of each lists them, and a sample of each letter's
+// titles; counted on the first call.
 EMSCRIPTEN_KEEPALIVE const CountRecord* songlist_count(Session* session) {
   return &session->count();
 }

@@ -14,6 +14,7 @@ import {pagePath} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
 import {encode, languages} from '../support/title_corpus.mjs';
 import {scratchFolder} from './support.mjs';
+import {choosePageLanguage} from './page_language_control.mjs';
 
 const folder = scratchFolder();
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -109,12 +110,12 @@ for (const engine of tested) {
     });
 
     test('the status says it in whole sentences in Korean too', async () => {
-      await page.select('#page-language', 'ko');
+      await choosePageLanguage(page, 'ko');
       await page.waitForFunction(() => document.documentElement.lang === 'ko');
       assert.equal(await used(), '제목을 UTF-8 인코딩으로 읽었습니다. 제목 2개는 Windows-1252 인코딩으로 읽었습니다.');
       const marked = (await rows()).filter(({seen}) => seen !== null);
       assert.equal(marked[0].spoken, `Windows-1252 인코딩으로 읽은 제목: ${spanish[strayOnScreen]}`);
-      await page.select('#page-language', 'en');
+      await choosePageLanguage(page, 'en');
       await page.waitForFunction(() => document.documentElement.lang === 'en');
     });
 

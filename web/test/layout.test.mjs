@@ -12,6 +12,7 @@ import {describe, test} from 'node:test';
 
 import {pageLanguages} from '../src/words/languages.js';
 import {isInstalled, monospaceEnvironment, monospaceFamilies} from './monospace_fonts.mjs';
+import {choosePageLanguage} from './page_language_control.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
 import {axeViolations, chooseFile, openDemo, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
 import {scratchFolder} from './support.mjs';
@@ -154,7 +155,7 @@ for (const engine of testedEngines) {
           for (const open of [firstScreen, openDemo, openLargest]) {
             await open(page);
             for (const code of languageCodes) {
-              await page.select('#page-language', code);
+              await choosePageLanguage(page, code);
               await page.evaluate(() => scrollTo(0, 0));
               assert.deepEqual(await page.evaluate(overlaps), [], code);
               assert.deepEqual(await page.evaluate(partedRadios), [], code);
@@ -165,7 +166,7 @@ for (const engine of testedEngines) {
               assert.ok(rows[screen.firstRows - 1] <= screen.viewport.height,
                 `${code}: row ${screen.firstRows} ends at ${rows[screen.firstRows - 1]} px of ${screen.viewport.height}`);
             }
-            await page.select('#page-language', 'en');
+            await choosePageLanguage(page, 'en');
           }
           const {inside, sixDigits, fits} = await page.evaluate(numberColumn);
           assert.ok(inside <= sixDigits + 1, `the number column holds ${inside} px, six digits ${sixDigits} px`);

@@ -268,6 +268,18 @@ describe('the module lists as the tool does', () => {
         assert.deepEqual(session.counts, listings.map((listed) => listed.songs.numbers.length), what);
         // Counted exactly when the summary line is written.
         assert.equal(session.counted, text(listings[0].head).startsWith('3'), what);
+        // Each letter's sample: every few of the songs its listing lists, evenly from the first,
+        // where the listing says their titles are; all of them, or half the capacity or more.
+        for (const [row, {titleOffsets, titleSizes}] of session.samples.entries()) {
+          const {songs} = listings[row];
+          const count = songs.numbers.length;
+          const every = titleOffsets.length > 1 ? songs.titleOffsets.indexOf(titleOffsets[1]) : count || 1;
+          const wanted = Array.from({length: Math.ceil(count / every)}, (_, at) => at * every);
+          assert.deepEqual([...titleOffsets], wanted.map((song) => songs.titleOffsets[song]), `${what}, row ${row}`);
+          assert.deepEqual([...titleSizes], wanted.map((song) => songs.titleSizes[song]), `${what}, row ${row}`);
+          assert.ok(titleOffsets.length <= core.facts.sampleCapacity, `${what}, row ${row}`);
+          assert.ok(titleOffsets.length >= Math.min(count, core.facts.sampleCapacity / 2), `${what}, row ${row}`);
+        }
       });
     }
   });

@@ -84,8 +84,8 @@ for (const engine of testedEngines) {
       assert.equal(await text(page, '#drop-zone h2'), 'Open a song catalogue');
       assert.equal(await text(page, '#demo'), 'Try the demo catalogue');
       assert.match(await text(page, '.masthead p'), /never leaves your device/);
-      // What needs a catalogue waits for one.
-      for (const hidden of ['#languages', '#encoding', '#search', '#download-listing', '#status', '#listing']) {
+      // What needs a catalogue waits for one; the status is there, empty, to be heard when it speaks.
+      for (const hidden of ['#languages', '#encoding', '#search', '#download-listing', '#listing']) {
         assert.equal(await visible(hidden), false, hidden);
       }
       assert.equal(await statusText(page), '');
@@ -744,9 +744,9 @@ for (const engine of testedEngines) {
       await page.evaluate(() => dispatchEvent(new Event('afterprint')));
       await pickLetter(page, 'C');
       assert.deepEqual(await titleLangs(), ['zh-Hant']);
-      // Latin letters name no language.
+      // Latin letters tell no language: undetermined, in Latin letters.
       await pickLetter(page, 'E');
-      assert.deepEqual(await titleLangs(), ['']);
+      assert.deepEqual(await titleLangs(), ['und-Latn']);
     });
 
     test('a letter or a search without songs says so where the rows would be, with a way back', async () => {
@@ -835,13 +835,14 @@ for (const engine of testedEngines) {
       await openDemo(page);
       const songs = demoSongs('E');
       const rowCount = () => page.$eval('#songs', (table) => table.getAttribute('aria-rowcount'));
-      const expanded = () => page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 3).map((row) => row.getAttribute('aria-expanded')));
+      const expanded = () => page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 3).map((row) =>
+        row.querySelector('[role="button"]').getAttribute('aria-pressed')));
       assert.equal(await rowCount(), String(songs.length + 1));
       assert.deepEqual(await expanded(), ['false', 'false', 'false']);
       await page.click('#songs tbody tr.song[aria-rowindex="3"]');
       assert.deepEqual(await expanded(), ['false', 'true', 'false']);
       // From the keyboard too: the arrow right opens a row, the arrow left closes it.
-      await page.focus('#songs tbody tr.song[aria-rowindex="2"]');
+      await page.focus('#songs tbody tr.song[aria-rowindex="2"] [role="button"]');
       await page.keyboard.press('ArrowRight');
       assert.deepEqual(await expanded(), ['true', 'false', 'false']);
       await page.keyboard.press('ArrowLeft');

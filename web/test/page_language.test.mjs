@@ -12,6 +12,7 @@ import {nativeDemo, webBuild} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
 import {englishLeft} from './english_left.mjs';
 import {chooseFile, lettersScripts, openDemo, pickLetter, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
+import {choosePageLanguage, chosenPageLanguage, offeredPageLanguages} from './page_language_control.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
@@ -55,24 +56,23 @@ for (const engine of testedEngines) {
           assert.equal(await page.evaluate(() => document.documentElement.lang), code, String(languages));
           assert.equal(await page.title(), words.say('documentTitle'));
           assert.equal(await page.$eval('#drop-zone h2', (heading) => heading.textContent), words.say('firstHeading'));
-          assert.equal(await page.$eval('#page-language', (select) => select.value), code);
+          assert.equal(await chosenPageLanguage(page), code);
         });
       }
     });
 
     test('the control lists the languages by their own names, switches at once, and is remembered', async () => {
       const page = await english.open();
-      const options = await page.$$eval('#page-language option', (all) => all.map((option) => [option.value, option.textContent, option.lang]));
-      assert.deepEqual(options, pageLanguages.map(({code, name}) => [code, name, code]));
+      assert.deepEqual(await offeredPageLanguages(page), pageLanguages.map(({code, name}) => [code, name, code]));
       await openDemo(page);
       const letter = await page.$eval('input[name="language"]:checked', (radio) => radio.value);
       const count = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
-      await page.select('#page-language', 'vi');
+      await choosePageLanguage(page, 'vi');
       const vi = wordsIn('vi');
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'vi');
       assert.equal(await page.$eval('[role="status"]', (status) => status.textContent),
         vi.say('statusListed', {edition: 1, total: 30534, letter, count}));
-      assert.match(await page.$eval('#matches', (matches) => matches.textContent), /^\d{1,3}\.\d{3} trên \d{1,3}\.\d{3} bài khớp$/);
+      assert.match(await page.$eval('#matches', (matches) => matches.textContent), /^Khớp \d{1,3}\.\d{3}\/\d{1,3}\.\d{3} bài$/);
       // The scripts beside the counts, in the page's language.
       const scripts = await lettersScripts(page);
       const names = Object.values(scriptWords).map((key) => vi.say(key));
@@ -82,7 +82,7 @@ for (const engine of testedEngines) {
       await page.waitForSelector('html[data-ready]');
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'vi');
       assert.equal(await page.$eval('#drop-zone h2', (heading) => heading.textContent), vi.say('firstHeading'));
-      await page.select('#page-language', 'en');
+      await choosePageLanguage(page, 'en');
       await page.reload();
       await page.waitForSelector('html[data-ready]');
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
@@ -114,7 +114,7 @@ for (const engine of testedEngines) {
     test('a page in another language has no English left in its own words', async () => {
       const page = await english.open();
       for (const {code} of pageLanguages.filter((language) => language.code !== 'en')) {
-        await page.select('#page-language', code);
+        await choosePageLanguage(page, code);
         const seen = [await ownWords(page)];
         // A catalogue, a letter picked, a damaged one that has none of it, an empty letter,
         // a search that finds nothing, an encoding picked by hand.
@@ -126,11 +126,13 @@ for (const engine of testedEngines) {
         seen.push(await ownWords(page));
         await pickLetter(page, 'J');
         await page.select('#encoding', 'euc-jp');
+        // The songbook of what is shown (a search that finds nothing prints none).
+        await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+        const heading = await page.$eval('#songbook .songbook-heading', (element) => element.textContent);
+        await page.evaluate(() => dispatchEvent(new Event('afterprint')));
         await page.type('#search', 'zzz');
         await page.waitForSelector('#empty-state:not([hidden])');
-        await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
-        seen.push(await ownWords(page), await page.$eval('#songbook .songbook-heading', (heading) => heading.textContent));
-        await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+        seen.push(await ownWords(page), heading);
         for (const text of seen) {
           const own = text.replaceAll('demo-catalogue.bin', '').replaceAll('damaged.bin', '');
           assert.deepEqual(englishLeft(code, own), [], `${code}: ${text}`);

@@ -64,6 +64,16 @@ function fakeCore() {
     let closed = false;
     sessions += 1;
     const counts = letters.map((letter) => titles.slice(0, whole).filter((song) => song.letter === letter).length);
+    // Each letter's sample, as the module keeps it: every few of its songs, no more than the
+    // capacity.
+    const samples = letters.map((letter, row) => {
+      const songs = titles.slice(0, whole).map((song, at) => ({...song, at})).filter((song) => song.letter === letter);
+      let every = 1;
+      while (Math.ceil(counts[row] / every) > facts.sampleCapacity) every *= 2;
+      const kept = songs.filter((_, at) => at % every === 0);
+      return {titleOffsets: Uint32Array.from(kept, ({at}) => positions.titleOffsets[at]),
+        titleSizes: Uint32Array.from(kept, ({at}) => positions.titleSizes[at])};
+    });
     const use = (what) => {
       if (closed) throw new Error('the session is closed');
       calls.push(what);
@@ -71,6 +81,7 @@ function fakeCore() {
     return {
       get counted() { return !unknown; },
       get counts() { return counts; },
+      get samples() { return samples; },
       list(name, letter) {
         use(`list ${letter}`);
         if (core.failListing) throw new OutOfMemory();
@@ -195,6 +206,73 @@ describe('the letter listed', () => {
     assert.equal(letterToList({letters, letter: 'K', picked: false, counts: null}), 'K');
   });
 
+  test('before one is picked, the letter in the reader\'s script, the fullest of them; else the fullest', () => {
+    // C E F J K S V 5
+    const scripts = ['zh-Hant', 'latin', 'latin', 'ja', 'ko', 'latin', 'vi', null];
+    const counts = [50, 30, 90, 10, 5, 40, 1, 7];
+    const cases = [
+      [['ja'], 'J'],
+      [['ko'], 'K'],
+      [['vi'], 'V'],
+      [['latin'], 'F'], // the fullest of three
+      [['zh-Hans', 'zh', 'zh-Hant'], 'C'], // neither form of its own, nor untold: the other form
+      [['zh-Hant', 'zh', 'zh-Hans'], 'C'],
+      [[], 'F'],
+    ];
+    for (const [readerScripts, wanted] of cases) {
+      assert.equal(letterToList({letters, letter: 'E', picked: false, counts, scriptOf: (row) => scripts[row], readerScripts}),
+        wanted, String(readerScripts));
+    }
+    // A letter of the reader's script without songs is no choice; the first on a tie; a script
+    // read sooner wins over one read later, however full.
+    const scriptOf = (row) => scripts[row];
+    assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [50, 30, 90, 0, 5, 40, 1, 7], scriptOf,
+      readerScripts: ['ja']}), 'F');
+    const chinese = ['zh', 'latin', 'latin', 'ja', 'ko', 'latin', 'vi', null];
+    assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [50, 30, 30, 10, 5, 40, 1, 7],
+      scriptOf: (row) => chinese[row], readerScripts: ['zh-Hans', 'zh', 'zh-Hant']}), 'C');
+    const simplified = ['zh-Hans', 'zh', 'latin', 'ja', 'ko', 'latin', 'vi', null];
+    assert.equal(letterToList({letters, letter: 'E', picked: false, counts: [1, 30, 30, 10, 5, 40, 1, 7],
+      scriptOf: (row) => simplified[row], readerScripts: ['zh-Hans', 'zh', 'zh-Hant']}), 'C');
+    // Picked, the letter stays, in whatever script; the one picked without songs falls back to
+    // the fullest, which its message says.
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts, scriptOf, readerScripts: ['ja']}), 'K');
+    assert.equal(letterToList({letters, letter: 'K', picked: true, counts: [50, 30, 90, 10, 0, 40, 1, 7], scriptOf,
+      readerScripts: ['ja']}), 'F');
+    // The letters are asked from the fullest down, and no further than the choice needs.
+    const asked = [];
+    assert.equal(letterToList({letters, letter: 'E', picked: false, counts, readerScripts: ['latin'],
+      scriptOf: (row) => { asked.push(letters[row]); return scripts[row]; }}), 'F');
+    assert.deepEqual(asked, ['F']);
+    asked.length = 0;
+    letterToList({letters, letter: 'E', picked: false, counts, readerScripts: ['ja'],
+      scriptOf: (row) => { asked.push(letters[row]); return scripts[row]; }});
+    assert.deepEqual(asked, ['F', 'C', 'S', 'E', 'J']);
+  });
+
+  test('a catalogue opens on the letter in the reader\'s script until one is picked', async () => {
+    const core = fakeCore();
+    let reader = ['ja'];
+    const pending = [];
+    const model = new PageModel(core, {afterPaint: (step) => pending.push(step), onChange: () => {},
+      readerScripts: () => reader});
+    const bytes = core.catalogue({songs: {E: titlesOf(30, 'Moon River'), F: titlesOf(40, 'Chanson'), J: ['さくら', '千本桜'],
+      K: ['사랑해']}});
+    await model.open('mixed.bin', 1, read(bytes));
+    assert.equal(model.letter, 'J');
+    reader = ['ko'];
+    await model.open('mixed.bin', 1, read(bytes));
+    assert.equal(model.letter, 'K');
+    reader = ['vi'];
+    await model.open('mixed.bin', 1, read(bytes));
+    assert.equal(model.letter, 'F');
+    assert.equal(model.fallback, null);
+    model.pickLetter('E');
+    reader = ['ja'];
+    await model.open('mixed.bin', 1, read(bytes));
+    assert.equal(model.letter, 'E');
+  });
+
   test('once picked, even the letter shown already, it is kept for every file after that has it', async () => {
     const core = fakeCore();
     const {model} = modelOver(core);
@@ -249,8 +327,8 @@ describe('titles decoded and searchable', () => {
     assert.equal(titles.length, count);
     assert.equal(titles[firstTitles - 1], `song ${firstTitles - 1}`);
     assert.equal(titles[firstTitles], undefined);
-    // The first slice of the other titles, and the scripts of the letters, wait for the paint.
-    assert.equal(pending.length, 2);
+    // The first slice of the other titles waits for the paint (the one letter's script is known).
+    assert.equal(pending.length, 1);
     // A row shown before then decodes its own title.
     assert.equal(titleOf(count - 1), `song ${count - 1}`);
     assert.equal(titles[count - 2], undefined);
@@ -449,51 +527,45 @@ describe('what the model says', () => {
     assert.deepEqual(letters.map((letter) => model.encodingChoice(letter)), letters.map(() => 'auto'));
   });
 
-  test('each letter\'s script, found after the paint a letter a task, and found again when read otherwise', async () => {
+  test('each letter\'s script, from the count\'s sample: those the first letter needs before the rows, the rest after', async () => {
     const core = fakeCore();
-    const {model, pending, changes, runPending} = modelOver(core);
-    model.pickLetter('E');
+    const {model, pending, changes, measured, runPending} = modelOver(core);
     const bytes = core.catalogue({songs: {C: ['後來', '說散就散'], E: ['Moon River'], J: ['さくら'], K: ['사랑해'],
       V: ['Diễm Xưa']}});
+    // A letter picked: only its script is needed with the first rows.
+    model.pickLetter('E');
     await model.open('scripts.bin', 1, read(bytes));
-    assert.deepEqual(model.scripts, [undefined, undefined, null, undefined, undefined, null, undefined, null]);
-    const listed = core.calls.length;
-    // The first step runs after the paint, beside the slice of the other titles.
+    assert.deepEqual(model.scripts, [undefined, 'latin', null, undefined, undefined, null, undefined, null]);
+    assert.deepEqual(changes, ['catalogue']);
+    // The others after the paint, a letter a task, none of them listed for it.
     assert.equal(pending.length, 2);
     pending.shift()();
     pending.shift()();
-    // The letter shown first, from its own listing.
-    assert.deepEqual(model.scripts.slice(0, 2), [undefined, 'latin']);
-    assert.deepEqual(core.calls.slice(listed), []);
     assert.equal(pending.length, 1, 'the next letter waits for a task of its own');
     pending.shift()();
     assert.deepEqual(model.scripts.slice(0, 2), ['zh-Hant', 'latin']);
-    assert.deepEqual(core.calls.slice(listed), ['list C'], 'another letter is listed for its script');
     runPending();
     assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'ja', 'ko', null, 'vi', null]);
-    assert.deepEqual(core.calls.slice(listed), ['list C', 'list J', 'list K', 'list V'], 'the letter shown is not listed again');
-    assert.equal(changes.filter((change) => change === 'scripts').length, 5);
-    // Read by hand as another encoding, a letter's script is found again; the others stay.
+    assert.deepEqual(core.calls.filter((call) => call.startsWith('list')), ['list E']);
+    assert.equal(changes.filter((change) => change === 'scripts').length, 4);
+    assert.ok(measured.includes('scripts'));
+    // Read by hand as another encoding, a letter's script is found again, at once; the others stay.
     model.pickLetter('J');
-    runPending();
     model.chooseEncoding('windows-1252');
-    assert.equal(model.scripts[3], undefined);
-    runPending();
     assert.match(model.listing.songs.titles[0], /^ã/);
     assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'latin', 'ko', null, 'vi', null]);
-    // While another file is read, the scripts of the one shown are not looked for: its
-    // letters are not listed for them.
+    model.chooseEncoding('auto');
+    assert.equal(model.scripts[3], 'ja');
+    // A letter of thousands is told by its sample, spread over it: a tenth of kana in the second
+    // half of the letter makes it Japanese.
+    const large = [...titlesOf(3000, 'Moon River'), ...Array.from({length: 1000}, (_, at) => `さくら ${at}`)];
+    await model.open('large.bin', 1, read(core.catalogue({songs: {J: large}})));
+    assert.equal(model.scripts[3], 'ja');
+    // Another file before the scripts of this one are found: they are found for the new one.
     await model.open('scripts.bin', 1, read(bytes));
-    const slow = slowRead();
-    const slowOpen = model.open('next.bin', 1, slow.read);
-    const calls = core.calls.length;
+    await model.open('other.bin', 1, read(core.catalogue({songs: {E: ['Yesterday'], K: ['사랑해']}})));
     runPending();
-    assert.equal(core.calls.length, calls);
-    assert.ok(model.scripts.includes(undefined));
-    slow.end(core.catalogue({songs: {E: ['Yesterday']}}));
-    await slowOpen;
-    runPending();
-    assert.deepEqual(model.scripts, [null, 'latin', null, null, null, null, null, null]);
+    assert.deepEqual(model.scripts, [null, 'latin', null, null, 'ko', null, null, null]);
     await model.open('unknown.bin', 1, read(core.catalogue({unknown: true})));
     assert.equal(model.scripts, null);
   });
@@ -506,6 +578,32 @@ describe('what the model says', () => {
       C: [encode('後來', 'big5'), encode('說散就散', 'big5')]}})));
     runPending();
     assert.deepEqual(model.scripts.slice(0, 5), ['zh-Hant', null, null, 'ja', 'ko']);
+  });
+
+  test('before a letter is picked, only as many letters\' scripts as the first letter\'s choice needs, the fullest first', async () => {
+    const core = fakeCore();
+    const bytes = core.catalogue({songs: {C: titlesOf(5, '後來'), E: titlesOf(40, 'Moon River'), J: titlesOf(30, 'さくら'),
+      K: titlesOf(20, '사랑해')}});
+    const reader = {scripts: ['ja']};
+    const pending = [];
+    const model = new PageModel(core, {afterPaint: (step) => pending.push(step), nextTask: (step) => pending.push(step),
+      onChange: () => {}, readerScripts: () => reader.scripts});
+    await model.open('scripts.bin', 1, read(bytes));
+    // E, the fullest, is not Japanese; J is.
+    assert.equal(model.letter, 'J');
+    assert.deepEqual(model.scripts, [undefined, 'latin', null, 'ja', undefined, null, null, null]);
+    reader.scripts = ['vi'];
+    await model.open('scripts.bin', 1, read(bytes));
+    assert.equal(model.letter, 'E');
+    assert.deepEqual(model.scripts, ['zh-Hant', 'latin', null, 'ja', 'ko', null, null, null]);
+  });
+
+  test('each title\'s lang is its own script\'s: the letter\'s, or another that never claims the letter\'s', async () => {
+    const core = fakeCore();
+    const {model} = modelOver(core);
+    model.pickLetter('J');
+    await model.open('langs.bin', 1, read(core.catalogue({songs: {J: ['さくら', '千本桜', 'Lemon', '1999', '사랑해']}})));
+    assert.deepEqual(model.listing.songs.titles.map((title) => model.titleLang(title)), ['ja', 'ja', 'und-Latn', 'ja', 'ko']);
   });
 
   test('a letter that two encodings read close to as well offers the other, for that letter alone', async () => {
@@ -570,8 +668,8 @@ describe('what the model says', () => {
     model.sortBy('title', 'ascending');
     model.search('ap');
     assert.deepEqual(model.shownSongs().order, [1, 3]);
-    // Sorting by title first finds the script whose collation sorts them.
-    assert.deepEqual(changes, ['catalogue', 'scripts', 'songs', 'songs']);
+    // The listed letter's script, known from its first rows on, gives the collation that sorts them.
+    assert.deepEqual(changes, ['catalogue', 'songs', 'songs']);
     const names = [['sorting.cat', 'sorting-E'], ['archive.tar.gz', 'archive.tar-E'], ['.hidden', '.hidden-E'], ['plain', 'plain-E']];
     for (const [name, base] of names) {
       await model.open(name, 1, read(core.catalogue({songs: {E: ['x']}})));

@@ -2,7 +2,7 @@
 // not show.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {scriptLang, scripts, titleScript} from '../src/text/writing_systems.js';
+import {scriptLang, scripts, titleLang, titleScript} from '../src/text/writing_systems.js';
 import {showControls} from '../src/text/visible_text.js';
 import {languages, makeLetter, randomFrom} from '../support/title_corpus.mjs';
 
@@ -107,7 +107,42 @@ test('letters of every language, in each of its encodings', () => {
   assert.deepEqual(wrong, []);
 });
 
-test('a title\'s lang is its letter\'s script, but for Latin letters, which name no language', () => {
-  assert.deepEqual(scripts.map(scriptLang), ['ja', 'zh-Hant', 'zh-Hans', 'zh', 'ko', 'vi', null]);
-  for (const script of scripts.filter((code) => code !== 'latin')) assert.equal(new Intl.Locale(script).toString(), script);
+test('a script\'s lang is its language; Latin letters, and titles of none of the scripts, an undetermined one', () => {
+  assert.deepEqual([...scripts, null].map(scriptLang), ['ja', 'zh-Hant', 'zh-Hans', 'zh', 'ko', 'vi', 'und-Latn', 'und']);
+  for (const script of [...scripts, null]) assert.equal(new Intl.Locale(scriptLang(script)).toString(), scriptLang(script));
+});
+
+// A title's lang says what the title shows: never its letter's language for a title in another
+// script, whatever the page's language.
+test('each title\'s lang is its own script\'s, in a letter of any script', () => {
+  const cases = [
+    // The letter's own script, or no script at all: the letter's.
+    ['ja', 'utf-8', 'さくら', 'ja'],
+    ['ja', 'shift_jis', '千本桜', 'ja'],
+    ['ja', 'utf-8', '1999', 'ja'],
+    ['ko', 'euc-kr', '사랑해', 'ko'],
+    ['ko', 'euc-kr', '春香傳', 'ko'],
+    ['zh-Hant', 'big5', '後來', 'zh-Hant'],
+    ['zh-Hans', 'gb18030', '后来の我们', 'zh-Hans'],
+    ['vi', 'utf-8', 'Diễm Xưa', 'vi'],
+    ['vi', 'utf-8', 'Anh Oi', 'vi'],
+    ['latin', 'utf-8', 'Moon River', 'und-Latn'],
+    ['latin', 'utf-8', '¡Ay, Jalisco!', 'und-Latn'],
+    [null, 'utf-8', '2001', 'und'],
+    // Another script: its own, never the letter's.
+    ['ja', 'utf-8', 'Lemon', 'und-Latn'],
+    ['ja', 'utf-8', 'ＬＯＶＥマシーン', 'ja'],
+    ['ja', 'utf-8', '사랑해', 'ko'],
+    ['zh-Hant', 'utf-8', 'Baby', 'und-Latn'],
+    ['ko', 'utf-8', 'さくら', 'ja'],
+    ['ko', 'utf-8', 'Love wins all', 'und-Latn'],
+    ['vi', 'utf-8', '後來', 'zh-Hant'],
+    ['latin', 'utf-8', 'Diễm Xưa', 'vi'],
+    ['latin', 'big5', '月亮代表我的心', 'zh-Hant'],
+    ['latin', 'shift_jis', '神田川', 'ja'],
+    ['latin', 'utf-8', '晴天', 'zh'],
+    ['latin', 'utf-8', 'Катюша', 'und'],
+    [null, 'utf-8', 'Moon River', 'und-Latn'],
+  ];
+  for (const [script, encoding, title, lang] of cases) assert.equal(titleLang(script, title, encoding), lang, `${script}: ${title}`);
 });

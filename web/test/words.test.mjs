@@ -102,7 +102,7 @@ test('messages are filled with numbers and plurals as each language writes them'
     ['es', 'printSongbookSongs', {count: 2}, 'Imprimir cancionero (2 canciones)'],
     ['es', 'printSongbookSongs', {count: 1000000}, 'Imprimir cancionero (1.000.000 canciones)'], // many: as other
     ['es', 'searchMatches', {count: 1, total: 30534}, '1 de 30.534 canciones coincide'],
-    ['vi', 'searchMatches', {count: 1500, total: 30534}, '1.500 trên 30.534 bài khớp'],
+    ['vi', 'searchMatches', {count: 1500, total: 30534}, 'Khớp 1.500/30.534 bài'],
     ['ja', 'printSongbookSongs', {count: 1}, '歌本を印刷（1曲）'],
     ['ja', 'statusListed', {edition: 2, total: 30926, letter: 'J', count: 1500},
       '第2版の曲カタログで、全30,926曲です。言語 J の曲は1,500曲です。'],

@@ -6,6 +6,7 @@
 
 const utf8 = new TextEncoder();
 
+
 // A catalogue or a listing that the module's memory has no room for.
 export class OutOfMemory extends RangeError {
   constructor() {
@@ -36,7 +37,7 @@ export async function loadCore(createModule, options = {}) {
   // The facts record of web/songlist_wasm.cpp, field by field (`| 0` reads a signed field).
   function readFacts() {
     const [lettersAt, letterCount, codesAt, basesAt, editionsAt, editionCount, songCountSize, sizeLimit, endsAt,
-      endsSize, isADirectory, outOfMemory, demoNameAt, demoNameSize] = numbersAt(module._songlist_facts(), 14);
+      endsSize, isADirectory, outOfMemory, demoNameAt, demoNameSize, sampleCapacity] = numbersAt(module._songlist_facts(), 15);
     const letters = [...textAt(lettersAt, letterCount)];
     const codes = module.HEAPU8.slice(codesAt, codesAt + letterCount);
     const bases = signedAt(basesAt, letterCount);
@@ -58,6 +59,8 @@ export async function loadCore(createModule, options = {}) {
       // The errno values of the failures the page meets itself: a folder, no memory.
       errors: Object.freeze({isADirectory: isADirectory | 0, outOfMemory: outOfMemory | 0}),
       demoName: textAt(demoNameAt, demoNameSize),
+      // The most titles of a letter that the count keeps as its sample.
+      sampleCapacity,
     });
   }
 
@@ -133,12 +136,25 @@ export async function loadCore(createModule, options = {}) {
       if (closed) throw new Error('The catalogue is closed');
     };
 
-    // The songs of every letter, counted on the first read.
+    // The songs of every letter, and a sample of each letter's titles, counted on the first read.
     function counted() {
       live();
       if (!census) {
-        const [identified, ...counts] = numbersAt(module._songlist_count(session), 1 + facts.letters.length);
-        census = {counted: identified === 1, counts};
+        // Each letter's sample: how many titles are kept, two more numbers, then the capacity's
+        // offsets and as many sizes (TitleSample in src/listing.hpp).
+        const letterCount = facts.letters.length;
+        const {sampleCapacity} = facts;
+        const sampleFields = 3 + 2 * sampleCapacity;
+        const record = numbersAt(module._songlist_count(session), 1 + letterCount * (1 + sampleFields));
+        const counts = [...record.subarray(1, 1 + letterCount)];
+        const samples = counts.map((_, row) => {
+          const at = 1 + letterCount + row * sampleFields;
+          const kept = record[at];
+          const offsets = at + 3;
+          return Object.freeze({titleOffsets: record.slice(offsets, offsets + kept),
+            titleSizes: record.slice(offsets + sampleCapacity, offsets + sampleCapacity + kept)});
+        });
+        census = {counted: record[0] === 1, counts, samples: Object.freeze(samples)};
       }
       return census;
     }
@@ -156,6 +172,10 @@ export async function loadCore(createModule, options = {}) {
     return {
       get counted() { return counted().counted; },
       get counts() { return [...counted().counts]; },
+      // Per letter in table order, a few of its titles spread over it ({titleOffsets, titleSizes},
+      // in file order), as the count kept them: every song of a small letter, from half the
+      // sample's capacity to all of it of a larger one. Empty when nothing is counted.
+      get samples() { return counted().samples; },
       list,
       // Frees the module's memory for the catalogue; closing it again does nothing.
       close() {

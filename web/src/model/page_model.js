@@ -2,13 +2,14 @@
 // module, the letter listed and how it is chosen, the encoding each letter's titles are read in
 // (the titles it cannot read each in its own, and the other reading offered when two read
 // close), the listing's titles (the first decoded at once, the others later or when something
-// needs them all), the script each letter's titles are written in, and which songs are shown in
-// which order. The view binds events to it and draws what it holds whenever it says what changed.
+// needs them all), the script each letter's titles are written in and the `lang` of each title,
+// and which songs are shown in which order. The view binds events to it and draws what it holds
+// whenever it says what changed.
 import {OutOfMemory} from '../core/wasm_core.js';
 import {cutToUtf8, utf8Length} from '../text/cut_text.js';
 import {songbookSteps} from '../text/songbook_sections.js';
 import {judgeEncoding, readTitles, titleReading} from '../text/title_encodings.js';
-import {songsScript} from '../text/writing_systems.js';
+import {songsScript, titleLang} from '../text/writing_systems.js';
 import {catalogueStatus, unwordedFailure} from './catalogue_status.js';
 import {ShownSongs} from './shown_songs.js';
 import {finished, partOf} from './steps.js';
@@ -23,13 +24,22 @@ export const firstTitles = 200;
 // passes 255 is cancelled without a word.
 export const longestSavedName = 255 - '.crdownload'.length - ' (99)'.length;
 
-// The letter to list a catalogue for: the one the user picked; before they pick one, or when
-// the one picked has no songs in this catalogue, the letter with the most songs (the first in
-// table order on a tie), once the catalogue is one the tool knows and has songs.
-export function letterToList({letters, letter, picked, counts}) {
+// The letter to list a catalogue for, once the catalogue is one the tool knows and has songs:
+// the one the user picked; before they pick one, the letter written in the script of the
+// reader's language (the first of `readerScripts` that a letter with songs is written in, as
+// `scriptOf(row)` says of the letter at `row` in table order), the one with the most songs of
+// those; when none is, or the one picked has no songs in this catalogue, the letter with the
+// most songs. The first in table order wins a tie. The letters are asked for their script from
+// the fullest down, and no more of them than the choice needs.
+export function letterToList({letters, letter, picked, counts, scriptOf = () => null, readerScripts = []}) {
   if (counts === null) return letter;
   const most = Math.max(...counts);
   if (picked && (counts[letters.indexOf(letter)] > 0 || most === 0)) return letter;
+  const fullestFirst = [...counts.keys()].filter((row) => counts[row] > 0).sort((a, b) => counts[b] - counts[a] || a - b);
+  for (const script of picked ? [] : readerScripts) {
+    const row = fullestFirst.find((at) => scriptOf(at) === script);
+    if (row !== undefined) return letters[row];
+  }
   return letters[counts.indexOf(most)];
 }
 
@@ -69,7 +79,10 @@ export class PageModel {
   #encodingChoices = new Map(); // per letter: the label of an encoding chosen by hand
   #positions = null; // where the listing's titles lie in the catalogue, as the core gives them
   #titles = null; // the listing's titles decoded so far ({decoded, decodeRange}), or null
-  #scriptsFound = null; // the catalogue whose scripts are being found, a letter a task
+  #samples = null; // per letter, where a few of its titles lie, spread over it (the core's count)
+  #scriptEncodings = null; // per letter, the encoding its script was read in
+  #scriptsFound = null; // the catalogue whose scripts are being found after the paint
+  #readerScripts;
   #lastRead = 0;
   #changes = 0; // the changes to what the songbook holds: a songbook made before one is out of date
 
@@ -81,12 +94,14 @@ export class PageModel {
   // status and the listing), 'songs' (the search or the sort: the songs shown), 'more songs'
   // (the search found more, as more songs became searchable), 'readings' (titles decoded later
   // were found in another encoding than the letter's) or 'scripts' (the script of one more
-  // letter is known). `measure(name, step)`, when given, runs each named
+  // letter is known, after the paint). `readerScripts()`: the scripts the reader reads, as the
+  // page's language says, first the most at home (writing_systems.js's codes): a catalogue opens
+  // on a letter in them until one is picked. `measure(name, step)`, when given, runs each named
   // step of the model's work and may time it, and returns what `step` returns (the read's step
-  // returns a promise): 'read', 'open', 'count', 'list', 'detect', 'decode', 'decode the rest',
-  // 'search texts', 'script'.
+  // returns a promise): 'read', 'open', 'count', 'scripts', 'list', 'detect', 'decode', 'decode
+  // the rest', 'search texts'.
   constructor(core, {afterPaint, nextTask = (step) => setTimeout(step), onChange, measure = unmeasured,
-    now = () => performance.now()}) {
+    now = () => performance.now(), readerScripts = () => []}) {
     this.#core = core;
     this.facts = core.facts;
     this.letters = core.facts.letters;
@@ -95,6 +110,7 @@ export class PageModel {
     this.#onChange = onChange;
     this.#measure = measure;
     this.#now = now;
+    this.#readerScripts = readerScripts;
     // The catalogue whose listing or failure is shown ({name, size}, the size null for a
     // directory): named once its read has ended, so that what shows under a name is that file's.
     this.named = null;
@@ -107,7 +123,10 @@ export class PageModel {
     // picked and the one shown instead; else null.
     this.fallback = null;
     // The script of each letter's titles in table order (writing_systems.js's codes; null for a
-    // letter without songs), each undefined until it is known: found after the first paint.
+    // letter without songs or whose titles show none), told from the count's sample of its
+    // titles as the page reads them; undefined until it is known. Those the first letter's
+    // choice needs, and the listed letter's, are known before the first rows; the others are
+    // found after the paint, a letter a task.
     this.scripts = null;
     // The listing of the letter shown ({letter, output: every byte the tool writes, encoding:
     // the one its titles are read in, otherReading: an encoding that reads them close to as
@@ -143,14 +162,17 @@ export class PageModel {
       const session = this.#measure('open', () => this.#core.open(bytes));
       this.catalogue = {name, size, bytes, session};
       this.named = {name, size};
-      // The songs of every letter, counted before any is listed: they choose the letter until
-      // one is picked, and when the one picked has none here.
+      // The songs of every letter, counted before any is listed, and their scripts: they choose
+      // the letter until one is picked, and when the one picked has none here.
       this.counts = this.#measure('count', () => (session.counted ? session.counts : null));
       const {letters, counts} = this;
-      const letter = this.#letterPicked ? this.#pickedLetter : this.letter;
-      this.letter = letterToList({letters, letter, picked: this.#letterPicked, counts});
-      this.fallback = this.#letterPicked && this.letter !== letter ? {wanted: letter, shown: this.letter} : null;
+      this.#samples = counts && session.samples;
+      this.#scriptEncodings = counts && counts.map(() => null);
       this.scripts = counts && counts.map((count) => (count === 0 ? null : undefined));
+      const letter = this.#letterPicked ? this.#pickedLetter : this.letter;
+      this.letter = this.#measure('scripts', () => letterToList({letters, letter, picked: this.#letterPicked, counts,
+        scriptOf: (row) => (this.scripts[row] ??= this.#letterScript(row)), readerScripts: this.#readerScripts()}));
+      this.fallback = this.#letterPicked && this.letter !== letter ? {wanted: letter, shown: this.letter} : null;
       this.#list();
     } catch (error) {
       this.#fail({name, size}, this.#whyFailed(error));
@@ -194,8 +216,6 @@ export class PageModel {
     if (label === 'auto') this.#encodingChoices.delete(this.letter);
     else this.#encodingChoices.set(this.letter, label);
     if (!this.listing) return;
-    // Read otherwise, its titles may be in another script.
-    if (this.scripts) this.scripts[this.letters.indexOf(this.letter)] &&= undefined;
     this.#decodeListing(this.listing.output);
     this.#changed('listing');
   }
@@ -225,11 +245,17 @@ export class PageModel {
     return {encoding, judged, reading: titleReading(encoding, choice === 'auto' ? judged : null)};
   }
 
-  // The script the listed letter's titles are written in (writing_systems.js's codes), as far as
-  // it is known: null until the steps after the paint find it, and for titles that show none.
+  // The script the listed letter's titles are written in (writing_systems.js's codes): null for
+  // titles that show none.
   listingScript() {
     if (!this.listing) return null;
-    return this.scripts[this.letters.indexOf(this.listing.letter)] ?? null;
+    return this.scripts?.[this.letters.indexOf(this.listing.letter)] ?? null;
+  }
+
+  // The `lang` of a title (decoded, as shown) of the listing, or of a letter whose `script` and
+  // `encoding` are given (a chapter of the songbook of every letter): its own script's language.
+  titleLang(title, {script, encoding} = {script: this.listingScript(), encoding: this.listing.encoding}) {
+    return titleLang(script, title, encoding);
   }
 
   // Searches among the songs searchable: first making more so for as long as a slice of the
@@ -249,7 +275,6 @@ export class PageModel {
   // for file order).
   sortBy(key, direction) {
     this.#decodeEveryTitle();
-    if (this.#findListingScript()) this.#onChange('scripts');
     this.shown.sortBy(key, direction, this.listingScript());
     if (this.listing) this.#changed('songs');
   }
@@ -299,8 +324,9 @@ export class PageModel {
   // yields the share of the work done (0 to 1) often enough for a slice of work to stop within a
   // few ms, and returns {scope, count, chapters}, null when the songbook it was making went out
   // of date before it was made (another file, letter, search, sort or choice). Each chapter is
-  // {letter, count, script, numbers, titles, sections}: a letter's songs, their script, and the
-  // sections {heading, songs} in print order. For the letter listed, its chapter holds the songs
+  // {letter, count, script, encoding, numbers, titles, sections}: a letter's songs, their script
+  // and the encoding they are read in, and the sections {heading, songs} in print order. For
+  // the letter listed, its chapter holds the songs
   // shown, in the order chosen; for every letter, each letter that has songs is a chapter, in
   // table order, of all its songs, by title unless by number (as shown: in file order).
   // `atOnce`: for a caller that runs it to its end at once.
@@ -316,12 +342,12 @@ export class PageModel {
         if (this.#changes !== changes) return null;
       }
       const {numbers, titles, order} = this.shownSongs();
-      if (this.#findListingScript()) this.#onChange('scripts');
       const script = this.listingScript();
       const by = this.songbookOrder;
       const sections = yield* partOf(songbookSteps({numbers, titles, songs: order, script, by, atOnce}), making, 1 - making);
       if (this.#changes !== changes) return null;
-      const chapter = {letter: listing.letter, count: order.length, script, numbers, titles, sections};
+      const chapter = {letter: listing.letter, count: order.length, script, encoding: listing.encoding, numbers, titles,
+        sections};
       return {scope: 'letter', count: order.length, chapters: [chapter]};
     }
     const total = this.songbookCount();
@@ -335,12 +361,12 @@ export class PageModel {
       const titles = yield* partOf(this.#everyTitleSteps(letter), done / total, 0.4 * share);
       if (this.#changes !== changes) return null;
       const {numbers} = titles;
-      const script = this.#letterScript(at, titles);
+      const script = this.#chapterScript(at, titles);
       const songs = Array.from(numbers.keys());
       const sections = yield* partOf(songbookSteps({numbers, titles: titles.titles, songs, script, by, atOnce}),
         (done + 0.4 * count) / total, 0.6 * share);
       if (this.#changes !== changes) return null;
-      chapters.push({letter, count, script, numbers, titles: titles.titles, sections});
+      chapters.push({letter, count, script, encoding: titles.encoding, numbers, titles: titles.titles, sections});
       done += count;
     }
     return {scope: 'catalogue', count: total, chapters};
@@ -378,11 +404,11 @@ export class PageModel {
     return {numbers: positions.numbers, titles, positions, encoding};
   }
 
-  // The script of the letter at `at` in table order, from its titles (#everyTitleSteps) unless
-  // it is known: kept for the letters' scripts too.
-  #letterScript(at, {positions, encoding}) {
+  // The script of the letter at `at` in table order, read in `encoding` (#everyTitleSteps'), as
+  // the letters' scripts are told, unless it is known.
+  #chapterScript(at, {encoding}) {
     if (this.scripts[at] === undefined) {
-      this.scripts[at] = songsScript(this.catalogue.bytes, positions, encoding);
+      this.scripts[at] = this.#letterScript(at, encoding);
       this.#onChange('scripts');
     }
     return this.scripts[at];
@@ -448,8 +474,12 @@ export class PageModel {
     this.#titles = {decodeRange, get decoded() { return decoded; }};
     this.listing = {letter: this.letter, output, encoding, otherReading: otherReading(judged, encoding), readOtherwise,
       songs: {numbers: positions.numbers, titles, titleOf, readOtherwise}};
-    // Sorted at once, by title in the collation of their script.
-    if (this.shown.needsEveryTitle()) this.#findListingScript();
+    // The listed letter's script, as its titles are read: in the listing's encoding; then the
+    // songs, sorted at once when a sort is on, by title in the collation of their script.
+    const row = this.letters.indexOf(this.letter);
+    if (this.scripts && this.scripts[row] !== null && this.#scriptEncodings[row] !== encoding) {
+      this.scripts[row] = this.#measure('scripts', () => this.#letterScript(row, encoding));
+    }
     this.shown.setSongs(this.listing.songs, this.listingScript());
   }
 
@@ -503,30 +533,22 @@ export class PageModel {
     this.catalogue?.session.close();
     this.catalogue = null;
     this.scripts = null;
+    this.#samples = null;
+    this.#scriptEncodings = null;
     this.fallback = null;
   }
 
-  // Finds the script of a letter whose script is not known yet, the letter shown first: from
-  // its listing; for another, from a listing of its own, which is not kept. Says whether one
-  // was found.
-  #findScript() {
-    if (this.#findListingScript()) return true;
-    const at = this.scripts.indexOf(undefined);
-    if (at < 0) return false;
-    const letter = this.letters[at];
-    const {name, bytes, session} = this.catalogue;
-    const {songs} = session.list(name, letter);
-    this.scripts[at] = songsScript(bytes, songs, this.chosenEncoding(letter, songs).encoding);
-    return true;
-  }
-
-  // Finds the script of the listed letter from its listing, unless it is known; says whether
-  // it was found now.
-  #findListingScript() {
-    const at = this.letters.indexOf(this.listing?.letter);
-    if (at < 0 || this.scripts[at] !== undefined) return false;
-    this.scripts[at] = songsScript(this.catalogue.bytes, this.#positions, this.listing.encoding);
-    return true;
+  // The script of the letter at `row` from the count's sample of its titles (a few dozen at
+  // most, so that it costs next to nothing), read in `encoding`; without one, in the encoding
+  // chosen for the letter by hand, else the one that reads the sample best. One rule for every
+  // letter, listed or not: only the encoding differs, the listing's once the letter is listed.
+  #letterScript(row, encoding = null) {
+    const sample = this.#samples[row];
+    const {bytes} = this.catalogue;
+    const choice = this.encodingChoice(this.letters[row]);
+    const read = encoding ?? (choice === 'auto' ? judgeEncoding(bytes, sample).encoding : choice);
+    this.#scriptEncodings[row] = read;
+    return songsScript(bytes, sample, read);
   }
 
   #dropListing() {
@@ -543,7 +565,7 @@ export class PageModel {
     if (change !== 'more songs') this.#changes += 1;
     this.#onChange(change);
     const {listing} = this;
-    if (change === 'songs' || change === 'more songs' || !listing) return;
+    if (change === 'songs' || change === 'more songs' || change === 'scripts' || !listing) return;
     const slice = () => {
       if (this.listing !== listing) return;
       const end = this.#now() + sliceMs;
@@ -561,32 +583,21 @@ export class PageModel {
   }
 
   // Finds the scripts not known yet, after the paint, a letter a task, for as long as the
-  // catalogue is shown and no other file is being read: one such run of tasks at a time.
+  // catalogue is shown: one such run of tasks at a time.
   #findScriptsAfterPaint() {
     const {catalogue} = this;
     if (this.#scriptsFound === catalogue || !this.scripts?.includes(undefined)) return;
     this.#scriptsFound = catalogue;
-    const read = this.#lastRead;
-    const next = () => this.#afterPaint(() => {
-      if (this.catalogue !== catalogue || this.#lastRead !== read) {
+    const next = () => this.#nextTask(() => {
+      const row = this.catalogue === catalogue ? this.scripts.indexOf(undefined) : -1;
+      if (row < 0) {
         if (this.#scriptsFound === catalogue) this.#scriptsFound = null;
         return;
       }
-      let found;
-      try {
-        found = this.#measure('script', () => this.#findScript());
-      } catch {
-        // The module has no memory for another letter's listing: its script stays unsaid.
-        this.scripts[this.scripts.indexOf(undefined)] = null;
-        found = true;
-      }
-      if (!found) {
-        this.#scriptsFound = null;
-        return;
-      }
+      this.scripts[row] = this.#measure('scripts', () => this.#letterScript(row));
       this.#onChange('scripts');
       next();
     });
-    next();
+    this.#afterPaint(next);
   }
 }

@@ -104,11 +104,41 @@ export function titleScript(encoding, titles) {
   return latinLetters > 0 ? 'latin' : null;
 }
 
-// The `lang` of a title of a letter in `script`; null for none.
-export const scriptLang = (script) => (script === 'latin' ? null : script);
+// The `lang` of text in `script` (one of `scripts`, or null for titles that show none of them):
+// the script's language; for the Latin alphabet, which many languages write, a language
+// undetermined in Latin letters (`und-Latn`), and for none of these scripts an undetermined
+// one (`und`). Neither claims the page's language for the titles, so a screen reader reads them
+// with its own voice rather than the page's, and a browser takes no language's forms for them.
+export const scriptLang = (script) => {
+  if (script === 'latin') return 'und-Latn';
+  return script ?? 'und';
+};
 
-// The script of a letter's songs (the core's positions of their titles in `catalogue`) read in
-// `encoding`: only the titles that titleScript looks at are decoded.
+const eastAsian = new Set(['ja', 'ko', 'zh-Hant', 'zh-Hans', 'zh']);
+const chinese = new Set(['zh-Hant', 'zh-Hans', 'zh']);
+
+// The `lang` of one title of a letter in `script` (titleScript's), read in `encoding`: what the
+// title itself shows, told by the same signs as its letter's script. A title that shows the
+// letter's script, or none (digits, signs), has the letter's; one in another script has that
+// script's, never the letter's: Latin letters in a Japanese letter are `und-Latn`, Hangul is
+// Korean anywhere. Han characters take the letter's language in a letter of Han, kana or
+// Hangul (hanja in a Korean letter, kanji in a Japanese one), and kana in a Chinese letter stay
+// Chinese (后来の我们); elsewhere a title of Han is judged alone, as titleScript judges a letter.
+export function titleLang(script, title, encoding) {
+  switch (titleKind(title)) {
+    case 'none': return scriptLang(script);
+    case 'latin': return scriptLang(script === 'vi' ? 'vi' : 'latin');
+    case 'vi': return 'vi';
+    case 'hangul': return 'ko';
+    case 'kana': return chinese.has(script) ? script : 'ja';
+    case 'han': return scriptLang(eastAsian.has(script) ? script : titleScript(encoding, [title]));
+    default: return scriptLang(null);
+  }
+}
+
+// The script of a letter's songs (the core's positions of their titles in `catalogue`; the
+// count's sample of them) read in `encoding`: only the titles that titleScript looks at are
+// decoded.
 export function songsScript(catalogue, {titleOffsets, titleSizes}, encoding) {
   const step = Math.max(1, Math.floor(titleOffsets.length / sampleTitles));
   const picked = (array) => array.filter((_, song) => song % step === 0);

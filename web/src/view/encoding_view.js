@@ -35,15 +35,17 @@ export class EncodingView {
     const {listing} = model;
     const shown = listing !== null && listing.songs.titles.length > 0;
     const other = shown ? listing.otherReading : null;
+    // Without titles there is nothing to read: the choice is not offered.
+    this.#select.disabled = !shown;
     this.#used.replaceChildren();
     this.#other.hidden = other === null;
     this.#scope.textContent = shown && model.encodingChoice() !== 'auto'
       ? words.say('encodingForLetter', {letter: listing.letter})
       : '';
     if (!shown) return;
-    this.#used.append(words.say('encodingUsed', {encoding: encodingName(listing.encoding)}));
+    const used = words.say('encodingUsed', {encoding: encodingName(listing.encoding)});
+    this.#used.append(other ? words.sentences(used, words.say('encodingAlso', {encoding: encodingName(other)})) : used);
     if (other) {
-      this.#used.append(' ', words.say('encodingAlso', {encoding: encodingName(other)}));
       this.#other.value = other;
       this.#other.textContent = words.say('readAs', {encoding: encodingName(other)});
     }

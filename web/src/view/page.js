@@ -31,9 +31,11 @@ export async function startPage(createModule, {measure} = {}) {
   const core = await loadCore(createModule);
   const element = (id) => document.getElementById(id);
 
-  const model = new PageModel(core, {afterPaint, nextTask, onChange: (change) => draw(change), measure});
-  const pageWords = new PageWords(element('page-language'), () => drawCatalogue());
+  const pageWords = new PageWords({control: element('page-language'), list: element('page-languages'),
+    name: element('page-language-name')}, () => drawCatalogue());
   const words = () => pageWords.words;
+  const model = new PageModel(core, {afterPaint, nextTask, onChange: (change) => draw(change), measure,
+    readerScripts: () => words().scripts});
 
   const catalogue = new CatalogueView({line: element('shown-catalogue'), fileInput: element('catalogue')});
   const status = new StatusView({status: element('status'), toolOutput: element('tool-output'),
@@ -44,7 +46,7 @@ export async function startPage(createModule, {measure} = {}) {
   const songs = new SongsView({section: element('listing'), search: element('search'), matches: element('matches'),
     announced: element('matches-announced'), emptyState: element('empty-state'), emptyMessage: element('empty-message'),
     clearSearch: element('clear-search'), scroller: element('scroller'), table: element('songs')},
-  {onSearch: (query) => model.search(query), onSort: (key, direction) => model.sortBy(key, direction), measure});
+  {onSearch: (query) => model.search(query), onSort: (key, direction) => model.sortBy(key, direction), measure, words});
   const saves = new SavesView({listing: element('download-listing'), csv: element('download-csv'),
     spreadsheet: element('download-xlsx'), print: element('print'), order: element('songbook-order'),
     scope: element('songbook-scope'), progress: element('songbook-progress'), songbook: element('songbook')},
@@ -72,7 +74,6 @@ export async function startPage(createModule, {measure} = {}) {
   function draw(change) {
     if (change === 'scripts') {
       letters.draw(model, words());
-      songs.drawTitleLang(model);
     } else if (change === 'songs' || change === 'more songs') {
       drawSongsSoon(change === 'more songs');
     } else if (change === 'readings') {
@@ -86,10 +87,14 @@ export async function startPage(createModule, {measure} = {}) {
     }
   }
 
-  // Everything about the catalogue shown, from its name to its listing.
+  // Everything about the catalogue shown, from its name to its listing; the first screen too
+  // (the page's language changed before any catalogue).
   function drawCatalogue() {
-    saves.draw(model, words());
-    if (!model.named) return;
+    if (!model.named) {
+      letters.draw(model, words());
+      saves.draw(model, words());
+      return;
+    }
     catalogue.draw(model, words());
     drawListing();
   }

@@ -10,7 +10,6 @@ import {songbookScopes} from '../model/page_model.js';
 import {finished, partOf} from '../model/steps.js';
 import {songbookOrders} from '../text/songbook_sections.js';
 import {showControls} from '../text/visible_text.js';
-import {scriptLang} from '../text/writing_systems.js';
 import {scriptWords} from '../words/languages.js';
 import {saveFile} from './downloads.js';
 import {sayInto} from './page_words.js';
@@ -70,37 +69,47 @@ export class SavesView {
     });
   }
 
-  #buttons() {
-    const {listing, csv, spreadsheet, print} = this.#elements;
-    return [listing, csv, spreadsheet, print];
-  }
-
-  // Every save named for what it holds, or offered as nothing without a listing.
+  // Every save named for what it holds. What would hold nothing is not offered: without a
+  // listing, or of a letter without songs, nothing is saved; with no song shown, only the
+  // listing. A save not offered says why: the status (no listing), or what shows where the rows
+  // would be.
   draw(model, words) {
     const {order, scope} = this.#elements;
     for (const option of order.options) option.textContent = words.say(songbookOrderWords[option.value]);
     order.setAttribute('aria-label', words.say('songbookOrder'));
     for (const option of scope.options) option.textContent = words.say(songbookScopeWords[option.value]);
     scope.setAttribute('aria-label', words.say('songbookScope'));
-    if (!model.listing) {
-      for (const button of this.#buttons()) {
-        button.disabled = true;
-        button.textContent = words.say(button.dataset.word);
-      }
-      return;
-    }
-    for (const button of this.#buttons()) button.disabled = false;
-    this.#elements.listing.textContent = words.say('downloadListingSongs', {count: model.listing.songs.titles.length});
+    const {listing} = this.#elements;
+    this.#offer(listing, model.listing !== null && model.listing.songs.titles.length > 0, model, words,
+      'downloadListingSongs', {count: model.listing?.songs.titles.length});
     this.drawCounts(model, words);
   }
 
   // The saves of the songs shown, after the search changed them.
   drawCounts(model, words) {
-    const counted = {count: model.shown.count, total: model.shown.total};
-    const {csv, spreadsheet, print} = this.#elements;
-    csv.textContent = words.say('downloadCsvSongs', counted);
-    spreadsheet.textContent = words.say('downloadSpreadsheetSongs', counted);
-    print.textContent = words.say('printSongbookSongs', {count: model.songbookCount()});
+    const shown = model.listing !== null && model.shown.count > 0;
+    const counted = shown ? {count: model.shown.count, total: model.shown.total} : {};
+    const {csv, spreadsheet, print, order, scope} = this.#elements;
+    this.#offer(csv, shown, model, words, 'downloadCsvSongs', counted);
+    this.#offer(spreadsheet, shown, model, words, 'downloadSpreadsheetSongs', counted);
+    // The songbook of every letter holds songs whatever the letter shown holds.
+    const printable = model.songbookCount() > 0;
+    this.#offer(print, printable, model, words, 'printSongbookSongs', {count: model.songbookCount()});
+    order.disabled = !printable;
+    scope.disabled = model.listing === null;
+  }
+
+  // `button` offered with the message `key` (its count in it), or not offered, under its plain
+  // name, and described by why not.
+  #offer(button, offered, model, words, key, values) {
+    button.disabled = !offered;
+    if (offered) {
+      sayInto(button, words, key, values);
+      button.removeAttribute('aria-describedby');
+    } else {
+      sayInto(button, words, button.dataset.word);
+      button.setAttribute('aria-describedby', model.listing ? 'empty-message' : 'status');
+    }
   }
 
   #saveListing() {
@@ -200,7 +209,8 @@ export class SavesView {
   *#fillSteps({atOnce = false} = {}) {
     const model = this.#model;
     const {songbook} = this.#elements;
-    if (!model.listing) {
+    // A songbook of nothing is none: the page prints as itself.
+    if (!model.listing || model.songbookCount() === 0) {
       songbook.replaceChildren();
       return {};
     }
@@ -219,7 +229,7 @@ export class SavesView {
       const [chapter] = made.chapters;
       const values = headValues(chapter);
       yield* partOf(songbookFillSteps(songbook, {heading: head('songbookHeading', values)(), ...chapter,
-        titleLang: scriptLang(chapter.script ?? 'latin')}), 0.5, 0.5);
+        titleLang: (text) => model.titleLang(text)}), 0.5, 0.5);
       this.#printTitle = titled('songbookHeading', values);
     } else {
       const measure = document.createElement('div');
@@ -230,7 +240,7 @@ export class SavesView {
         ? words.say('bookChapter', {letter, script: words.say(scriptWords[script])})
         : words.say('bookChapterPlain', {letter}));
       const chapters = made.chapters.map((chapter) => ({...chapter, head: head('songbookHeading', headValues(chapter)),
-        heading: chapterHeading(chapter), titleLang: scriptLang(chapter.script ?? 'latin')}));
+        heading: chapterHeading(chapter), titleLang: (text) => model.titleLang(text, chapter)}));
       try {
         yield* partOf(bookFillSteps(songbook, {contentsHead: head('bookHeading', {catalogue, count: made.count}),
           contentsTitle: words.say('bookContents'), chapters, measure}), 0.5, 0.5);

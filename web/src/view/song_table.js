@@ -1,5 +1,7 @@
-// The scrolling table of songs: only the rows in view (and a few around them) are in the
-// document, however many songs are shown; spacers stand for the others. Its column heads sort.
+// The scrolling table of songs, a grid of rows: only the rows in view (and a few around them)
+// are in the document, however many songs are shown; spacers stand for the others. Its column
+// heads sort. Each row's title is a toggle button that shows the whole title, wrapped, or cuts
+// it again (aria-pressed): a row holds no other rows, and the button says what it does.
 import {encodingName} from './encoding_view.js';
 import {drawMarked} from './marked_text.js';
 
@@ -25,10 +27,10 @@ export class SongTable {
     this.words = null; // the page's words, for the rows of titles read in another encoding
     this.order = null; // the indexes of the songs shown, in the order shown; null: every song
     this.rowHeight = 0;
-    this.titleLang = null; // the `lang` of every title, or null for none
+    this.titleLang = () => null; // the `lang` of a title, or null for none
     this.wholeSong = -1; // the song whose whole title is shown, wrapped
-    // The row (among those shown) that has the keyboard's focus, or would have it when the
-    // table has focus: one row is in the focus order at a time, through the scroller.
+    // The row (among those shown) whose title has the keyboard's focus, or would have it when
+    // the table has focus: the rows are reached through the scroller, which is in the focus order.
     this.focusedRow = -1;
     this.drawn = null; // which rows are on screen, to draw them only when that changes
     // The rows drawn, by song: a row that stays on screen is kept as it is, not made again.
@@ -71,15 +73,24 @@ export class SongTable {
       this.toggleWhole(Number(row.dataset.song));
     });
     // From the keyboard: the arrows up and down, Home and End move the focus from row to row,
-    // Enter or Space does what a click does, the arrows right and left show the whole title and
-    // cut it again, as in any tree of rows. Keys on the column heads' buttons are theirs.
+    // Page Down and Page Up a screenful of rows, the focus with the rows it scrolls to; Enter or
+    // Space does what a click does, the arrows right and left show the whole title and cut it
+    // again. Keys on the column heads' buttons are theirs.
     scroller.addEventListener('keydown', (event) => {
       if (!this.songs || (event.target !== scroller && !event.target.closest('tr.song'))) return;
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       const total = this.rowCount();
-      const moves = {ArrowDown: this.focusedRow + 1, ArrowUp: this.focusedRow - 1, Home: 0, End: total - 1};
+      const focused = this.focusedRow;
+      // A page goes from the row focused, or with none from the first in view.
+      const pageFrom = focused >= 0 ? focused : this.firstRowInView();
+      const page = this.rowsInView();
+      const moves = {ArrowDown: focused + 1, ArrowUp: focused - 1, Home: 0, End: total - 1, PageDown: pageFrom + page,
+        PageUp: pageFrom - page};
       if (event.key in moves) {
-        this.moveFocus(Math.max(0, Math.min(total - 1, moves[event.key])));
+        const row = Math.max(0, Math.min(total - 1, moves[event.key]));
+        // A page scrolls as far as the focus goes, so that the focus keeps its place on screen.
+        if (event.key === 'PageDown' || event.key === 'PageUp') this.scrollRows(row - pageFrom);
+        this.moveFocus(row);
       } else if ((event.key === 'Enter' || event.key === ' ') && event.target !== scroller) {
         this.toggleWhole(Number(event.target.closest('tr.song').dataset.song));
       } else if ((event.key === 'ArrowRight' || event.key === 'ArrowLeft') && event.target !== scroller) {
@@ -112,6 +123,23 @@ export class SongTable {
     this.render();
   }
 
+  // The rows that the scroller shows whole under the column heads, at least one.
+  rowsInView() {
+    const height = this.rowHeight || assumedRowHeight;
+    return Math.max(1, Math.floor((this.scroller.clientHeight - this.table.tHead.offsetHeight) / height));
+  }
+
+  // The first row shown whole under the column heads.
+  firstRowInView() {
+    return Math.ceil(this.scroller.scrollTop / (this.rowHeight || assumedRowHeight));
+  }
+
+  // Scrolls by `rows` rows (up when negative), as far as the table goes.
+  scrollRows(rows) {
+    this.scroller.scrollTop += rows * (this.rowHeight || assumedRowHeight);
+    this.view.scrollTop = this.scroller.scrollTop;
+  }
+
   // Gives the focus to the row `row` (among those shown), scrolled into view.
   moveFocus(row) {
     if (row < 0) return;
@@ -128,23 +156,10 @@ export class SongTable {
     this.focusRow();
   }
 
-  // Focuses the focused row if it is drawn; else the scroller, where the keys still work.
+  // Focuses the focused row's title if it is drawn; else the scroller, where the keys still work.
   focusRow() {
-    const row = this.body.querySelector(`tr.song[aria-rowindex="${this.focusedRow + 2}"]`);
+    const row = this.body.querySelector(`tr.song[aria-rowindex="${this.focusedRow + 2}"] .title`);
     (row ?? this.scroller).focus({preventScroll: true});
-  }
-
-  // Gives every title the `lang` of the language it is written in (null: none), so that the
-  // browser draws its characters in that language's forms.
-  setTitleLang(lang) {
-    if (lang === this.titleLang) return;
-    this.titleLang = lang;
-    for (const row of this.rows.values()) this.setLang(row.cells[1]);
-  }
-
-  setLang(cell) {
-    if (this.titleLang) cell.lang = this.titleLang;
-    else cell.removeAttribute('lang');
   }
 
   // Marks the column head `key` as sorted in `direction`, and no other.
@@ -157,17 +172,17 @@ export class SongTable {
   }
 
   // Shows `order` (indexes into `songs`, or null for every song in file order) from the top,
-  // the titles with the `lang` `titleLang`, the page's own words in `words`.
+  // each title with the `lang` that `titleLang(title)` gives (null: none), so that a screen
+  // reader reads it in its language and the browser draws its characters in that language's
+  // forms; the page's own words in `words`, for the rows of titles read in another encoding.
   show(songs, order, titleLang = this.titleLang, words = this.words) {
-    if (songs !== this.songs) {
-      // Another listing: none of its rows is drawn yet.
-      this.wholeSong = -1;
+    if (songs !== this.songs || titleLang !== this.titleLang || words !== this.words) {
+      // Another listing, another reading of it, or another language: none of its rows is drawn.
+      if (songs !== this.songs) this.wholeSong = -1;
       this.rows.clear();
     }
-    // The rows of titles read in another encoding say so in the page's language.
-    if (words !== this.words) this.rows.clear();
+    this.titleLang = titleLang;
     this.words = words;
-    this.setTitleLang(titleLang);
     this.focusedRow = -1;
     this.songs = songs;
     this.order = order;
@@ -195,29 +210,33 @@ export class SongTable {
 
   // The table's row for `song`, at `row` among those shown: its number and its title as shown,
   // kept from the last drawing when it was drawn then. Whether the row shows the whole title,
-  // wrapped, it says (aria-expanded).
+  // wrapped, its title's toggle says (aria-pressed).
   songRow(song, row) {
     let tr = this.rows.get(song);
     if (!tr) {
       tr = document.createElement('tr');
       tr.dataset.song = String(song);
-      // A row of the table (a tree of rows one level deep) that opens to show its whole title.
-      tr.setAttribute('aria-level', '1');
-      tr.tabIndex = -1;
       const number = document.createElement('td');
       number.className = 'number';
       number.textContent = String(this.songs.numbers[song]);
-      const title = document.createElement('td');
-      this.setLang(title);
-      drawMarked(title, this.songs.titleOf(song));
+      const cell = document.createElement('td');
+      const text = this.songs.titleOf(song);
+      const lang = this.titleLang(text);
+      if (lang) cell.lang = lang;
+      // A toggle, as the whole row is to a click: its text stays text a reader can select.
+      const title = Object.assign(document.createElement('span'), {className: 'title', tabIndex: -1});
+      title.setAttribute('role', 'button');
+      drawMarked(title, text);
+      cell.append(title);
+      // A title read in another encoding than its letter's says so, before it.
       const readAs = this.songs.readOtherwise?.get(song);
-      if (readAs && this.words) title.prepend(this.readAsMark(encodingName(readAs)), ' ');
-      tr.append(number, title);
+      if (readAs && this.words) cell.prepend(this.readAsMark(encodingName(readAs)), ' ');
+      tr.append(number, cell);
     }
     const whole = song === this.wholeSong;
     tr.className = whole ? 'song whole' : 'song';
     tr.setAttribute('aria-rowindex', String(row + 2));
-    tr.setAttribute('aria-expanded', String(whole));
+    tr.cells[1].querySelector('.title').setAttribute('aria-pressed', String(whole));
     return tr;
   }
 

@@ -77,7 +77,8 @@ function songItem(song, {numbers, titles, titleLang}, sectionHeading) {
   number.textContent = String(numbers[song]);
   const title = document.createElement('span');
   title.className = 'title';
-  if (titleLang) title.lang = titleLang;
+  const lang = titleLang(titles[song]);
+  if (lang) title.lang = lang;
   drawMarked(title, titles[song]);
   if (sectionHeading === null) {
     item.append(number, title);
@@ -85,7 +86,8 @@ function songItem(song, {numbers, titles, titleLang}, sectionHeading) {
   }
   const heading = document.createElement('h2');
   heading.className = 'songbook-section';
-  if (titleLang) heading.lang = titleLang;
+  const headingLang = titleLang(sectionHeading);
+  if (headingLang) heading.lang = headingLang;
   heading.textContent = sectionHeading;
   const firstSong = document.createElement('span');
   firstSong.className = 'song';
@@ -141,7 +143,7 @@ function setColumnStyle(list, {widestNumber, columnWidth}) {
 // null for none, and its songs as indexes into `numbers` and `titles`, the titles as shown),
 // replacing what it held: under `heading` (an element, worded by the page: the name it holds
 // shows its hidden characters, so that it keeps to one line), each title, and each section's
-// heading, which is of the titles' script, with the `lang` `titleLang` (null: none). The
+// heading, with the `lang` that `titleLang(text)` gives it (null: none). The
 // browser's columns and pages lay the songs out. A generator: yields the share made (0 to 1)
 // every few hundred songs; `element` holds the songbook once it is done.
 export function* songbookFillSteps(element, {heading, numbers, titles, sections, titleLang}) {

@@ -70,6 +70,12 @@ export const english = {
   searching: 'Searching…',
   noMatches: 'No songs match “{query}”.',
   clearSearch: 'Clear search',
+  // What a sort says to a screen reader.
+  sortedNumberAscending: 'Sorted by number, ascending.',
+  sortedNumberDescending: 'Sorted by number, descending.',
+  sortedTitleAscending: 'Sorted by title, ascending.',
+  sortedTitleDescending: 'Sorted by title, descending.',
+  sortedFileOrder: 'Back in file order.',
   emptyLetter: 'Language {letter} has no songs in this catalogue.',
 
   // The listing.

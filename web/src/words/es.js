@@ -63,6 +63,11 @@ export const spanish = {
   searching: 'Buscando…',
   noMatches: 'Ninguna canción coincide con “{query}”.',
   clearSearch: 'Borrar búsqueda',
+  sortedNumberAscending: 'Ordenado por número, ascendente.',
+  sortedNumberDescending: 'Ordenado por número, descendente.',
+  sortedTitleAscending: 'Ordenado por título, ascendente.',
+  sortedTitleDescending: 'Ordenado por título, descendente.',
+  sortedFileOrder: 'De nuevo en el orden del archivo.',
   emptyLetter: 'El idioma {letter} no tiene canciones en este catálogo.',
 
   listingHeading: 'Canciones',

@@ -55,6 +55,11 @@ export const korean = {
   searching: '검색 중…',
   noMatches: '검색어 “{query}”에 맞는 노래가 없습니다.',
   clearSearch: '검색어 지우기',
+  sortedNumberAscending: '번호 오름차순으로 정렬했습니다.',
+  sortedNumberDescending: '번호 내림차순으로 정렬했습니다.',
+  sortedTitleAscending: '제목 오름차순으로 정렬했습니다.',
+  sortedTitleDescending: '제목 내림차순으로 정렬했습니다.',
+  sortedFileOrder: '파일 순서로 되돌렸습니다.',
   emptyLetter: '이 카탈로그에는 언어 {letter}의 노래가 없습니다.',
 
   listingHeading: '노래',

@@ -9,15 +9,17 @@ import {simplifiedChinese} from './zh-Hans.js';
 import {traditionalChinese} from './zh-Hant.js';
 
 // Each language by its code (also the page's `lang`) and its own name, in the order the
-// language control lists them.
+// language control lists them; the scripts of song titles its readers read, first the most at
+// home (text/writing_systems.js's codes): a reader of Chinese reads either form, their own
+// first; and whether it sets a space between sentences (Japanese and Chinese do not).
 export const pageLanguages = [
-  {code: 'en', name: 'English', words: english},
-  {code: 'ja', name: '日本語', words: japanese},
-  {code: 'zh-Hans', name: '简体中文', words: simplifiedChinese},
-  {code: 'zh-Hant', name: '繁體中文', words: traditionalChinese},
-  {code: 'ko', name: '한국어', words: korean},
-  {code: 'vi', name: 'Tiếng Việt', words: vietnamese},
-  {code: 'es', name: 'Español', words: spanish},
+  {code: 'en', name: 'English', words: english, scripts: ['latin'], sentenceGap: ' '},
+  {code: 'ja', name: '日本語', words: japanese, scripts: ['ja'], sentenceGap: ''},
+  {code: 'zh-Hans', name: '简体中文', words: simplifiedChinese, scripts: ['zh-Hans', 'zh', 'zh-Hant'], sentenceGap: ''},
+  {code: 'zh-Hant', name: '繁體中文', words: traditionalChinese, scripts: ['zh-Hant', 'zh', 'zh-Hans'], sentenceGap: ''},
+  {code: 'ko', name: '한국어', words: korean, scripts: ['ko'], sentenceGap: ' '},
+  {code: 'vi', name: 'Tiếng Việt', words: vietnamese, scripts: ['vi'], sentenceGap: ' '},
+  {code: 'es', name: 'Español', words: spanish, scripts: ['latin'], sentenceGap: ' '},
 ];
 const byCode = new Map(pageLanguages.map((language) => [language.code, language]));
 export const defaultLanguage = 'en';
@@ -72,7 +74,9 @@ const placeholder = /\{(\w+)\}/g;
 // The words of the language `code`: say(key, values) gives a message with its placeholders
 // filled (a number as the language writes it, 30,534 or 30.534), and parts(key, values) the same
 // as a list of texts and {name, value} for each placeholder, for a view that wraps some values
-// in elements of their own.
+// in elements of their own; `sentences(...texts)` sets sentences one after the other as the
+// language does, with `sentenceGap` between them; `scripts`, the scripts its readers read
+// (pageLanguages').
 export function wordsIn(code) {
   const language = byCode.get(code);
   if (!language) throw new RangeError(`the page does not speak ${code}`);
@@ -103,7 +107,10 @@ export function wordsIn(code) {
   }
 
   const say = (key, values) => parts(key, values).map((part) => (typeof part === 'string' ? part : part.value)).join('');
-  return {code, name: language.name, say, parts, number: (value) => numbers.format(value)};
+  const {sentenceGap} = language;
+  const sentences = (...texts) => texts.filter((text) => text !== '').join(sentenceGap);
+  return {code, name: language.name, say, parts, sentences, sentenceGap, scripts: language.scripts,
+    number: (value) => numbers.format(value)};
 }
 
 // The message that names each script of text/writing_systems.js.
