@@ -878,9 +878,10 @@ for (const engine of testedEngines) {
     test('the page makes no network request, and its policy forbids them', async () => {
       const page = await browser.open();
       // A catalogue listed, searched and saved: all from the page itself (as every test's page
-      // is checked to be, when it closes).
-      await openDemo(page);
-      await search(page, 'love');
+      // is checked to be, when it closes). The search finds songs, so that there is a CSV to save.
+      await pickLetter(page, 'E');
+      await search(page, 'river');
+      assert.notEqual((await shownRows(page)).length, 0);
       await saved(page, '#download-csv');
       assert.deepEqual(outsideRequests(page), []);
       // What the policy does with a script, an image and a fetch that are not the page's own:
