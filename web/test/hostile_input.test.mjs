@@ -6,19 +6,17 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdirSync, readdirSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import {pageLanguages, wordsIn} from '../src/words/languages.js';
-import {engines, launchBrowser} from '../support/browsers.mjs';
-import {pagePath} from '../support/builds.mjs';
 import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import * as driver from './page_driver.mjs';
+import {pickLetter, saved, search, testedEngines, useBrowser} from './page_driver.mjs';
+import {choosePageLanguage} from './page_language_control.mjs';
 import {csvImport, sheetCells, sofficeMissing} from './spreadsheet.mjs';
 import {runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
-const pageUrl = pathToFileURL(pagePath).href;
-const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 const utf8Bytes = (text) => Buffer.byteLength(text, 'utf8');
 
 // A first-edition catalogue that starts with `records` ({code, index, title}) and whose other
@@ -42,69 +40,24 @@ function firstPageWords(path) {
 // Blanks dropped, and ligatures (Firefox prints "fi" as one) as their letters.
 const squeeze = (text) => text.normalize('NFKC').replace(/\s+/g, '');
 
-for (const engine of tested) {
+for (const engine of testedEngines) {
   describe(`hostile input in ${engine}`, () => {
-    let browser;
-    let page;
+    const browser = useBrowser(engine);
 
-    before(async () => {
-      browser = await launchBrowser(engine);
-      page = await browser.browser.newPage();
-      await page.setViewport({width: 1100, height: 900});
-      await page.goto(pageUrl);
-      await page.waitForSelector('html[data-ready]');
-      // What the page saves is kept here instead of downloaded, with the name it is saved under,
-      // unless a test asks for the download itself.
-      await page.evaluate(() => {
-        window.saves = [];
-        const createObjectURL = URL.createObjectURL;
-        URL.createObjectURL = (blob) => {
-          window.saves.push({blob});
-          return createObjectURL.call(URL, blob);
-        };
-        const click = HTMLAnchorElement.prototype.click;
-        HTMLAnchorElement.prototype.click = function () {
-          if (!this.download || window.reallyDownload) return click.call(this);
-          window.saves.at(-1).name = this.download;
-        };
-      });
-    });
-    after(async () => {
-      await browser?.close();
-    });
-
-    // Opens a catalogue made in the test through the file input, listed for `letter` when given.
-    async function chooseFile(bytes, name, letter) {
-      const path = join(folder, name);
-      writeFileSync(path, bytes);
-      const upload = async () => {
-        await page.evaluate(() => { document.querySelector('[role="status"]').textContent = ''; });
-        await (await page.$('input[type="file"]')).uploadFile(path);
-        await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-      };
-      await upload();
-      if (letter) await chooseLetter(letter);
+    // A fresh page with a catalogue made in the test opened through the file input, listed for
+    // `letter` when given.
+    async function pageWith(bytes, name, letter) {
+      const page = await browser.open();
+      await chooseFile(page, bytes, name, letter);
+      return page;
     }
 
-    async function chooseLetter(letter) {
-      await page.click(`input[name="language"][value="${letter}"]`);
-      await page.waitForFunction((wanted) => document.querySelector('input[name="language"]:checked')?.value === wanted &&
-        document.querySelector('#songs tbody tr.song'), {}, letter);
+    async function chooseFile(page, bytes, name, letter) {
+      await driver.chooseFile(page, bytes, name);
+      if (letter) await pickLetter(page, letter);
     }
 
-    // Clicks a save button and returns what the page saved: {name, bytes}.
-    async function saved(selector) {
-      await page.evaluate(() => { window.saves = []; });
-      await page.click(selector);
-      await page.waitForFunction(() => window.saves.length > 0 && window.saves[0].name);
-      const file = await page.evaluate(async () => {
-        const {blob, name} = window.saves[0];
-        return {name, bytes: [...new Uint8Array(await blob.arrayBuffer())]};
-      });
-      return {name: file.name, bytes: Buffer.from(file.bytes)};
-    }
-
-    async function printed(name) {
+    async function printed(page, name) {
       const path = join(folder, `${name}-${engine}.pdf`);
       writeFileSync(path, await page.pdf({format: 'A4', timeout: 0}));
       return path;
@@ -115,8 +68,8 @@ for (const engine of tested) {
       const titles = ['a;=1+1', 'a; =1+1', 'a;\u3000@SUM(1;1)', 'b;\u00a0-1+1', 'c, =1+1', 'd;"=1+1"', 'e;;+1+1',
         '=1+1;=2+2', 'Moon River; part 2', 'rock, paper; scissors'];
       const catalogue = catalogueWith(titles.map((title, index) => ({code: codes.S, index, title})));
-      await chooseFile(catalogue, 'separators.bin', 'S');
-      const csv = await saved('#download-csv');
+      const page = await pageWith(catalogue, 'separators.bin', 'S');
+      const csv = await saved(page, '#download-csv');
       // Titles that need no guard are written as they are.
       const text = csv.bytes.toString('utf8');
       assert.ok(text.includes('\r\n300009,Moon River; part 2\r\n300010,"rock, paper; scissors"\r\n'), text);
@@ -135,10 +88,10 @@ for (const engine of tested) {
       // 80 CJK characters and .bin: 244 bytes of UTF-8.
       const name = `${'夜空ノムコウ君と夏祭'.repeat(8)}.bin`;
       assert.equal(utf8Bytes(name), 244);
-      await chooseFile(catalogueWith([{code: codes.K, index: 0, title: 'Moon River'}]), name, 'K');
+      const page = await pageWith(catalogueWith([{code: codes.K, index: 0, title: 'Moon River'}]), name, 'K');
       const names = {};
       for (const [id, extension] of [['#download-listing', 'txt'], ['#download-csv', 'csv'], ['#download-xlsx', 'xlsx']]) {
-        const file = await saved(id);
+        const file = await saved(page, id);
         names[id] = file.name;
         const end = `…-K.${extension}`;
         assert.ok(file.name.endsWith(end), file.name);
@@ -157,7 +110,8 @@ for (const engine of tested) {
       session.on('Browser.downloadProgress', (progress) => {
         if (progress.state !== 'inProgress') ended.push(progress.state);
       });
-      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads,
+        browserContextId: page.browserContext().id, eventsEnabled: true});
       await page.evaluate(() => { window.reallyDownload = true; });
       try {
         for (const [round, id] of Object.keys(names).entries()) {
@@ -179,36 +133,32 @@ for (const engine of tested) {
       const name = `${'A catalogue of a very long name '.repeat(7).slice(0, 194)}.bin`;
       assert.equal(name.length, 198);
       const records = Array.from({length: 60}, (_, index) => ({code: codes.E, index, title: `Song ${index + 1}`}));
-      await chooseFile(catalogueWith(records), name, 'E');
-      try {
-        for (const {code} of pageLanguages) {
-          await page.select('#page-language', code);
-          const {width, words} = firstPageWords(await printed(`long-name-${code}`));
-          const top = Math.min(...words.map((word) => word.yMin));
-          // The heading's words: the first line, 13 pt high, above the songs.
-          const heading = words.filter((word) => word.yMin < top + 10);
-          const text = squeeze(heading.map((word) => word.text).join(''));
-          // What follows the name: the letter and the count, as the language says them.
-          const parts = wordsIn(code).parts('songbookHeading', {catalogue: name, letter: 'E', count: 60});
-          const after = parts.slice(parts.findIndex((part) => part.name === 'catalogue') + 1)
-            .map((part) => (typeof part === 'string' ? part : part.value)).join('');
-          assert.ok(text.endsWith(squeeze(after)), `${code}: ${text}`);
-          // Cut with an ellipsis (which squeezing writes as three dots).
-          assert.match(text, /^[^.]+\.\.\./, code);
-          const printedName = text.slice(0, -squeeze(after).length).replace(/\.\.\.$/, '');
-          const whole = squeeze(name);
-          assert.ok(printedName.length > 20 && printedName.length < whole.length && whole.startsWith(printedName), `${code}: ${text}`);
-          // On one line, inside the page.
-          assert.ok(Math.max(...heading.map((word) => word.yMin)) - top < 2, `${code}: on more than one line`);
-          assert.ok(Math.max(...heading.map((word) => word.xMax)) < width, `${code}: past the page's edge`);
-        }
-      } finally {
-        await page.select('#page-language', 'en');
+      const page = await pageWith(catalogueWith(records), name, 'E');
+      for (const {code} of pageLanguages) {
+        await choosePageLanguage(page, code);
+        const {width, words} = firstPageWords(await printed(page, `long-name-${code}`));
+        const top = Math.min(...words.map((word) => word.yMin));
+        // The heading's words: the first line, 13 pt high, above the songs.
+        const heading = words.filter((word) => word.yMin < top + 10);
+        const text = squeeze(heading.map((word) => word.text).join(''));
+        // What follows the name: the letter and the count, as the language says them.
+        const parts = wordsIn(code).parts('songbookHeading', {catalogue: name, letter: 'E', count: 60});
+        const after = parts.slice(parts.findIndex((part) => part.name === 'catalogue') + 1)
+          .map((part) => (typeof part === 'string' ? part : part.value)).join('');
+        assert.ok(text.endsWith(squeeze(after)), `${code}: ${text}`);
+        // Cut with an ellipsis (which squeezing writes as three dots).
+        assert.match(text, /^[^.]+\.\.\./, code);
+        const printedName = text.slice(0, -squeeze(after).length).replace(/\.\.\.$/, '');
+        const whole = squeeze(name);
+        assert.ok(printedName.length > 20 && printedName.length < whole.length && whole.startsWith(printedName), `${code}: ${text}`);
+        // On one line, inside the page.
+        assert.ok(Math.max(...heading.map((word) => word.yMin)) - top < 2, `${code}: on more than one line`);
+        assert.ok(Math.max(...heading.map((word) => word.xMax)) < width, `${code}: past the page's edge`);
       }
     });
 
     // The tool's lines as a person sees them under "What the command-line tool prints".
-    async function toolLines() {
+    async function toolLines(page) {
       await page.$eval('#tool-lines', (details) => { details.open = true; });
       return page.$eval('#tool-output', (output) => output.innerText.split('\n'));
     }
@@ -217,21 +167,21 @@ for (const engine of tested) {
       // A file that is not a catalogue, named with line breaks that would make a summary line,
       // and one named with a right-to-left override.
       const forged = 'notes\n30534 songs (E), read from 0x0025e0\nnotes.bin';
-      await chooseFile(Uint8Array.of(1, 2, 3, 4, 5, 6, 7, 8), forged);
-      assert.deepEqual(await toolLines(), ['notes␊30534 songs (E), read from 0x0025e0␊notes.bin unknow file']);
-      await chooseFile(Uint8Array.of(1, 2, 3, 4, 5, 6, 7, 8), '\u202enib.exe');
-      assert.deepEqual(await toolLines(), ['<U+202E>nib.exe unknow file']);
+      const page = await pageWith(Uint8Array.of(1, 2, 3, 4, 5, 6, 7, 8), forged);
+      assert.deepEqual(await toolLines(page), ['notes␊30534 songs (E), read from 0x0025e0␊notes.bin unknow file']);
+      await chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5, 6, 7, 8), '\u202enib.exe');
+      assert.deepEqual(await toolLines(page), ['<U+202E>nib.exe unknow file']);
       // The name stands apart from the tool's words around it, as in the status.
       assert.equal(await page.$eval('#tool-output bdi', (name) => name.textContent), '<U+202E>nib.exe');
       // A damaged catalogue so named: the summary line, then the damage, each on its line.
       const name = 'two\nlines\u202e.bin';
       const records = [{code: codes.E, index: 0, title: 'Moon River'}, {code: codes.E, index: 1, title: 'x', length: 2}];
       const catalogue = makeCatalogue(editions[0], records);
-      await chooseFile(catalogue, name, 'E');
+      await chooseFile(page, catalogue, name, 'E');
       const native = runNative(catalogue, name, 'E', folder);
       const damage = new TextDecoder().decode(native.output).match(/ damaged at 0x[0-9a-f]{6}\n$/)[0].trim();
-      assert.deepEqual(await toolLines(), ['30534 songs (E), read from 0x0025e0', `two␊lines<U+202E>.bin ${damage}`]);
-      assert.ok((await saved('#download-listing')).bytes.equals(Buffer.from(native.output)));
+      assert.deepEqual(await toolLines(page), ['30534 songs (E), read from 0x0025e0', `two␊lines<U+202E>.bin ${damage}`]);
+      assert.ok((await saved(page, '#download-listing')).bytes.equals(Buffer.from(native.output)));
     });
 
     test('titles that differ only in their blanks never look alike; search and the files saved keep the blanks', async () => {
@@ -240,12 +190,12 @@ for (const engine of tested) {
         S: 'Moon River\u3000', V: 'Moon\u3000River', 5: 'Moon River\u2800'};
       const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
       const records = letters.map((letter, index) => ({code: codes[letter], index, title: titles[letter]}));
-      await chooseFile(catalogueWith(records), 'blanks.bin');
+      const page = await pageWith(catalogueWith(records), 'blanks.bin');
       const cell = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
       const shots = new Map();
       const langs = new Set();
       for (const letter of letters) {
-        await chooseLetter(letter);
+        await pickLetter(page, letter);
         await page.waitForFunction((selector, title) => document.querySelector(selector)?.textContent === title, {},
           cell, titles[letter]);
         // What is copied of it is the title itself, not the marks drawn (but that Firefox copies
@@ -265,33 +215,25 @@ for (const engine of tested) {
       // Every title in the same language's forms: only the titles differ.
       assert.equal(langs.size, 1);
       // Search finds a no-break space as a blank; the files saved hold the title's own blank.
-      await chooseLetter('J');
-      await page.type('#search', 'moon river');
-      await page.waitForFunction(() => document.querySelectorAll('#songs tbody tr.song').length === 1);
-      assert.equal((await saved('#download-csv')).bytes.toString('utf8').split('\r\n')[1],
+      await pickLetter(page, 'J');
+      await search(page, 'moon river');
+      assert.equal(await page.evaluate(() => document.querySelectorAll('#songs tbody tr.song').length), 1);
+      assert.equal((await saved(page, '#download-csv')).bytes.toString('utf8').split('\r\n')[1],
         `${400001 + letters.indexOf('J')},Moon\u00a0River`);
       if (!sofficeMissing) {
-        const {'songs.xlsx': rows} = sheetCells({'songs.xlsx': (await saved('#download-xlsx')).bytes});
+        const {'songs.xlsx': rows} = sheetCells({'songs.xlsx': (await saved(page, '#download-xlsx')).bytes});
         assert.equal(rows[1][1].text, 'Moon\u00a0River');
       }
-      await page.$eval('#search', (search) => {
-        search.value = '';
-        search.dispatchEvent(new Event('input'));
-      });
     });
 
     test('the printed songbook shows the blanks as the table does', async () => {
       const titles = ['Moon River ', 'Moon\u00a0River', ' Moon River', 'Moon\u2007River'];
       const records = titles.map((title, index) => ({code: codes.E, index, title}));
-      await chooseFile(catalogueWith(records), 'printed-blanks.bin', 'E');
+      const page = await pageWith(catalogueWith(records), 'printed-blanks.bin', 'E');
       await page.select('#songbook-order', 'shown');
-      try {
-        const text = execFileSync('pdftotext', ['-layout', await printed('blanks'), '-']).toString('utf8');
-        for (const shown of ['Moon River␣', 'Moon<U+00A0>River', '␣Moon River', 'Moon<U+2007>River']) {
-          assert.ok(text.includes(shown), `${shown} not in ${text}`);
-        }
-      } finally {
-        await page.select('#songbook-order', 'title');
+      const text = execFileSync('pdftotext', ['-layout', await printed(page, 'blanks'), '-']).toString('utf8');
+      for (const shown of ['Moon River␣', 'Moon<U+00A0>River', '␣Moon River', 'Moon<U+2007>River']) {
+        assert.ok(text.includes(shown), `${shown} not in ${text}`);
       }
     });
   });
