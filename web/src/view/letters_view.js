@@ -20,7 +20,10 @@ export class LettersView {
       label.append(letter, ' ', count, ' ', script);
       this.#radios.push(radio);
       this.#labels.push({count, script});
-      fieldset.append(radio, label);
+      // A radio and its label together, so that a line never parts them.
+      const pair = Object.assign(document.createElement('span'), {className: 'letter'});
+      pair.append(radio, label);
+      fieldset.append(pair);
       radio.addEventListener('click', () => onPick(letter));
       radio.addEventListener('change', () => onPick(letter));
     }
