@@ -60,7 +60,13 @@ function overlaps() {
     const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
     return `${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''} "${node.textContent.trim().slice(0, 30)}"`;
   };
-  const shown = (element) => element.checkVisibility() && !element.closest('.visually-hidden, #songbook');
+  // Text clipped to nothing (the page's way to keep words for a screen reader alone, by its
+  // class or by a rule for some screens) is not seen.
+  const clippedAway = (element) => {
+    for (let at = element; at; at = at.parentElement) if (getComputedStyle(at).clip === 'rect(0px, 0px, 0px, 0px)') return true;
+    return false;
+  };
+  const shown = (element) => element.checkVisibility() && !clippedAway(element) && !element.closest('#songbook');
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const element = node.parentElement;
