@@ -159,12 +159,13 @@ function splitKorean(titles) {
 const drawnText = (page) => page.evaluate(() => document.body.innerText);
 
 // A first-edition catalogue: C holds one short GB18030 title that reads about as well in
-// EUC-JP (the page offers the other reading), J twenty Shift_JIS titles, E a few English ones;
-// K none; every other record is F.
+// EUC-JP (the page offers the other reading), J twenty Shift_JIS titles but one in UTF-8 (its
+// eighth), E a few English ones; K none; every other record is F.
 function catalogueWithout(letter) {
   const japanese = ['さくら', '夜空ノムコウ', '君と夏祭り'];
   const records = [{code: codes.C, index: 0, title: encode('晴天', 'gb18030')},
-    ...Array.from({length: 20}, (_, index) => ({code: codes.J, index, title: encode(japanese[index % 3], 'shift_jis')})),
+    ...Array.from({length: 20}, (_, index) => ({code: codes.J, index,
+      title: encode(japanese[index % 3], index === 7 ? 'utf-8' : 'shift_jis')})),
     ...['Moon River', 'Yesterday', 'Let It Be'].map((title, index) => ({code: codes.E, index, title}))];
   for (let index = records.length; index < editions[0].count; index += 1) {
     records.push({code: letter === 'F' ? codes.S : codes.F, index, title: `chanson ${index}`});
@@ -250,6 +251,10 @@ for (const engine of tested) {
             await chooseFile(page, catalogueWithout('K'), 'close.bin');
             await pickLetter(page, 'C');
             await page.waitForSelector('#other-reading:not([hidden])');
+            seen.push(await drawnText(page));
+            // And the encoding read, and the titles read in another.
+            await pickLetter(page, 'J');
+            await page.waitForFunction(() => /UTF-8/.test(document.getElementById('encoding-used').textContent));
             seen.push(await drawnText(page));
             await chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
             seen.push(await drawnText(page));

@@ -43,14 +43,16 @@ export class EncodingView {
       ? words.say('encodingForLetter', {letter: listing.letter})
       : '';
     if (!shown) return;
-    const used = words.say('encodingUsed', {encoding: encodingName(listing.encoding)});
-    this.#used.append(other ? words.sentences(used, words.say('encodingAlso', {encoding: encodingName(other)})) : used);
+    // Its sentences one after the other, as the page's language sets them (no space after 。).
+    const said = [words.say('encodingUsed', {encoding: encodingName(listing.encoding)})];
     if (other) {
+      said.push(words.say('encodingAlso', {encoding: encodingName(other)}));
       this.#other.value = other;
       this.#other.textContent = words.say('readAs', {encoding: encodingName(other)});
     }
     for (const {label, count} of otherwiseCounts(listing.readOtherwise)) {
-      this.#used.append(' ', words.say('encodingOtherwise', {count, encoding: encodingName(label)}));
+      said.push(words.say('encodingOtherwise', {count, encoding: encodingName(label)}));
     }
+    this.#used.append(words.sentences(...said));
   }
 }

@@ -42,7 +42,7 @@ export const japanese = {
   encodingLabel: '曲名の文字コード',
   encodingAuto: '自動',
   encodingUsed: '曲名を {encoding} で読み込みました。',
-  encodingOtherwise: '{count} 曲の曲名を {encoding} で読み込みました。',
+  encodingOtherwise: '{count}曲の曲名を {encoding} で読み込みました。',
   encodingAlso: '{encoding} の可能性もあります。',
   readAs: '{encoding} で読み込む',
   encodingForLetter: '別のファイルを開くまで、言語 {letter} にだけ使います。',
