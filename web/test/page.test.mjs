@@ -85,7 +85,7 @@ for (const engine of testedEngines) {
       assert.equal(await text(page, '#demo'), 'Try the demo catalogue');
       assert.match(await text(page, '.masthead p'), /never leaves your device/);
       // What needs a catalogue waits for one; the status is there, empty, to be heard when it speaks.
-      for (const hidden of ['#languages', '#encoding', '#search', '#download-listing', '#listing']) {
+      for (const hidden of ['#languages', '#encoding', '#search', '#download-listing', '#listing', '#tool-lines']) {
         assert.equal(await visible(hidden), false, hidden);
       }
       assert.equal(await statusText(page), '');
