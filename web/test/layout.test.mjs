@@ -190,26 +190,32 @@ for (const engine of testedEngines) {
       }
 
       for (const screen of lowScreens) {
-        test(`on ${screen.name}: a damaged catalogue's status leaves two rows in view, and its two lines of the tool's`, async () => {
+        test(`on ${screen.name}: a damaged catalogue's status leaves two rows in view, and its two lines of the tool's, in every language`, async () => {
           const page = await browser.open({viewport: screen.viewport});
           // Its songs are all of E, the letter it opens on.
           await chooseFile(page, damaged, 'living-room-karaoke-catalogue-v2.bin', {expected: /damaged/});
-          await page.evaluate(() => scrollTo(0, 0));
-          assert.deepEqual(await page.evaluate(overlaps), []);
-          const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
-          assert.ok(bottoms[1] <= screen.viewport.height,
-            `row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
+          for (const code of languageCodes) {
+            await choosePageLanguage(page, code);
+            await page.evaluate(() => scrollTo(0, 0));
+            assert.deepEqual(await page.evaluate(overlaps), [], code);
+            const bottoms = await page.$$eval('#songs tbody tr.song', (rows) => rows.map((row) => row.getBoundingClientRect().bottom));
+            assert.ok(bottoms[1] <= screen.viewport.height,
+              `${code}: row 2 ends at ${bottoms[1]} px of ${screen.viewport.height}`);
+          }
           // Opened, the tool's two lines show under the sentences, over nothing.
           await page.click('#tool-lines summary');
-          await page.evaluate(() => scrollTo(0, 0));
-          // The tool's lines on screen, each a distinct top among its text's boxes.
-          const toolLines = await page.evaluate(() => {
-            const range = document.createRange();
-            range.selectNodeContents(document.querySelector('#tool-output'));
-            return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
-          });
-          assert.equal(toolLines, 2);
-          assert.deepEqual(await page.evaluate(overlaps), []);
+          for (const code of languageCodes) {
+            await choosePageLanguage(page, code);
+            await page.evaluate(() => scrollTo(0, 0));
+            // The tool's lines on screen, each a distinct top among its text's boxes.
+            const toolLines = await page.evaluate(() => {
+              const range = document.createRange();
+              range.selectNodeContents(document.querySelector('#tool-output'));
+              return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+            });
+            assert.equal(toolLines, 2, code);
+            assert.deepEqual(await page.evaluate(overlaps), [], code);
+          }
         });
       }
     });
