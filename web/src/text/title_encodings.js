@@ -271,21 +271,24 @@ function readingsOf(labels, bytes, highBytes, scripts) {
 // there).
 function judgeLegacy(bytes, highBytes, scripts) {
   let readings;
+  // The labels still in the running: a reading that fell out on the first part keeps its bits
+  // there, which are of fewer bytes than the others' and so cannot be weighed against them.
+  let kept = legacyLabels;
   const cut = bytes.lastIndexOf(0x0a, firstPart);
   if (bytes.length > 2 * firstPart && cut > 0 && tellingBytes(bytes.subarray(0, cut + 1)) > 0) {
     const part = bytes.subarray(0, cut + 1);
     const partReadings = readingsOf(legacyLabels, part, tellingBytes(part), scripts);
     const best = Math.max(...Object.values(partReadings).map(({bits}) => bits));
-    const kept = legacyLabels.filter((label) => best - partReadings[label].bits < outBits);
+    kept = legacyLabels.filter((label) => best - partReadings[label].bits < outBits);
     readings = {...partReadings, ...readingsOf(kept, bytes, highBytes, scripts)};
   } else {
     readings = readingsOf(legacyLabels, bytes, highBytes, scripts);
   }
   let encoding = null;
-  for (const label of legacyLabels) if (encoding === null || readings[label].bits > readings[encoding].bits) encoding = label;
+  for (const label of kept) if (encoding === null || readings[label].bits > readings[encoding].bits) encoding = label;
   const best = readings[encoding];
   let runnerUp = null;
-  for (const label of legacyLabels) {
+  for (const label of kept) {
     const reading = readings[label];
     if (label === encoding || reading.score <= 0 || reading.text === best.text) continue;
     if (best.bits - reading.bits < closeBits && (runnerUp === null || reading.bits > readings[runnerUp].bits)) runnerUp = label;
