@@ -86,6 +86,39 @@ test('a letter whose titles are all UTF-8 is UTF-8, whatever scripts they write'
   }
 });
 
+// Bytes of another encoding that happen to be valid UTF-8 change alphabet inside a word, as no
+// writer does: 圣约瑟 in GB18030 reads "ʥԼɪ" (IPA, Armenian, IPA). Such titles are no UTF-8
+// text where a legacy encoding reads them as text; titles that write each word in one alphabet
+// are.
+test('UTF-8 titles that change alphabet inside a word are read in the legacy encoding that reads them', () => {
+  const saint = encode('圣约瑟', 'gb18030');
+  assert.equal(new TextDecoder('utf-8', {fatal: true}).decode(saint), 'ʥԼɪ');
+  // Alone, among ASCII titles, and beside other GB18030 titles: GB18030, every title read in it.
+  const ascii = utf8Titles('English', 40);
+  for (const titles of [[['圣约瑟', 'gb18030']], [...ascii, ['圣约瑟 (Live)', 'gb18030']],
+    [['北京', 'gb18030'], ['圣约瑟', 'gb18030'], ['上海', 'gb18030']]]) {
+    const read = readAuto(titles);
+    const where = titles.map(([text]) => text).join(' | ');
+    assert.deepEqual([read.encoding, read.titles, read.otherwise], ['gb18030', titles.map(([text]) => text), {}], where);
+  }
+  // Among more UTF-8 titles, one such title is a stray: it does not turn the letter, and, valid
+  // UTF-8 in a UTF-8 letter, it reads as UTF-8.
+  const chinese = utf8Titles('Chinese (simplified)', 12);
+  const withStray = readAuto([...chinese.slice(0, 6), ['圣约瑟', 'gb18030'], ...chinese.slice(6)]);
+  assert.equal(withStray.encoding, 'utf-8');
+  assert.deepEqual(withStray.titles.filter((_, at) => at !== 6), chinese.map(([text]) => text));
+  // Words of one alphabet each, side by side, or a letter and the marks and modifier letters any
+  // alphabet writes, are UTF-8: Greek beside Cyrillic and Latin, й written as и and a breve,
+  // Ukrainian's apostrophe ʼ, Ewe's ɛ and ɔ (IPA letters) in Latin words, Hebrew with its points,
+  // Armenian beside Latin, Greek with a combining accent.
+  const texts = ['Ωμέγα Омега', 'Café Москва', 'Мой̆ край', 'мʼята', 'Ɛʋegbe nyɔnu', 'שָׁלוֹם', 'Երևան Café',
+    'Αθήνά', 'Привет, Αθήνα'];
+  for (const letter of [texts, ...texts.map((text) => [text]), ...texts.map((text) => [...ascii.map(([english]) => english), text])]) {
+    const read = readAuto(letter.map((text) => [text, 'utf-8']));
+    assert.deepEqual([read.encoding, read.titles, read.otherwise], ['utf-8', letter, {}], letter.at(-1));
+  }
+});
+
 // "África" in Windows-1252 is "ﾁfrica" in Shift_JIS, and the two readings cost the same: among
 // Latin titles, Windows-1252's is the one.
 test('a lone accented title among Latin ones is read as Windows-1252', () => {

@@ -128,6 +128,37 @@ export function isUtf8(bytes) {
   return true;
 }
 
+// The alphabet of a letter of two UTF-8 bytes (U+00C0 to U+07FF): Latin with the IPA's letters
+// (Ewe and Lingala write ɛ and ɔ in Latin words), Greek, Cyrillic, Armenian, Hebrew, Arabic,
+// Syriac, Thaana, NKo; 0 for the signs of Latin-1, which end a word.
+function alphabetOf(code) {
+  if (code < 0xc0 || code === 0xd7 || code === 0xf7) return 0;
+  if (code < 0x2b0) return 1;
+  if (code < 0x400) return 2;
+  if (code < 0x530) return 3;
+  if (code < 0x590) return 4;
+  if (code < 0x600) return 5;
+  if (code < 0x700 || (code >= 0x750 && code < 0x780)) return 6;
+  if (code < 0x750) return 7;
+  return code < 0x7c0 ? 8 : 9;
+}
+
+// Whether `text` changes alphabet inside a word, from one letter to the next: no writer does
+// (a title may write Greek beside Cyrillic, "Ωμέγα Омега", but each word in one), and other
+// encodings' bytes that happen to be valid UTF-8 do (圣约瑟 in GB18030 reads "ʥԼɪ"). The
+// modifier letters and combining marks go with any letter (мʼята, й).
+export function switchesAlphabetInWord(text) {
+  let previous = 0;
+  for (let at = 0; at < text.length; at += 1) {
+    const code = text.charCodeAt(at);
+    if (code >= 0x2b0 && code < 0x370) continue;
+    const alphabet = code < 0x800 ? alphabetOf(code) : 0;
+    if (previous !== 0 && alphabet !== 0 && alphabet !== previous) return true;
+    previous = alphabet;
+  }
+  return false;
+}
+
 // What a title's script is, by the strongest sign its UTF-8 reading holds: kana make it
 // Japanese, Hangul Korean, other Han characters Chinese or Japanese, Latin letters beyond
 // ASCII Latin; null for none of these.
@@ -306,16 +337,30 @@ const utf8 = decoderOf('utf-8');
 // in, for the titles that its encoding cannot read}.
 //
 // Only titles that hold a byte above 0x7F (or a control that TCVN3 or VISCII reads as a letter)
-// tell an encoding. A letter is UTF-8 when most of
-// those are (bytes of other encodings almost never are), or when none is in another encoding
-// (ASCII alone, say); else it is read in the legacy encoding that reads those that are not
+// tell an encoding. A letter is UTF-8 when most of those are UTF-8 text (bytes of other
+// encodings almost never are valid UTF-8, and those that are change alphabet inside a word), or
+// when none is in another encoding (ASCII alone, say); else it is read in the legacy encoding that reads those that are not
 // UTF-8 best, with what the other titles say of their script: ASCII titles are in Latin
 // letters. Titles in another encoding than the letter's are read each on its own (titleReading).
 export function judgeEncoding(catalogue, songs) {
   let found = sample(catalogue, songs);
   if (found.other.length === 0) found = firstTelling(catalogue, songs);
-  const {utf8: valid, other, ascii} = found;
-  const restScripts = scriptsOfTitles(valid.map((song) => utf8.decode(titleBytes(catalogue, songs, song))), ascii);
+  let {utf8: valid, other} = found;
+  let texts = valid.map((song) => utf8.decode(titleBytes(catalogue, songs, song)));
+  // Titles that are UTF-8 but change alphabet inside a word are no UTF-8 text where a legacy
+  // encoding reads them as text, likelier than noise: weighed when they could turn the letter.
+  const switching = valid.filter((song, at) => switchesAlphabetInWord(texts[at]));
+  if (switching.length > 0 && other.length + switching.length > valid.length - switching.length) {
+    const bytes = joined(catalogue, songs, switching);
+    const judged = judgeLegacy(bytes, tellingBytes(bytes), []);
+    if (judged.scores[judged.encoding] > 0) {
+      const text = new Set(valid.filter((song) => !switching.includes(song)));
+      texts = texts.filter((_, at) => text.has(valid[at]));
+      other = [...other, ...switching].sort((a, b) => a - b);
+      valid = [...text];
+    }
+  }
+  const restScripts = scriptsOfTitles(texts, found.ascii);
   if (other.length <= valid.length) return {encoding: 'utf-8', runnerUp: null, scores: {}, scripts: restScripts};
   const bytes = joined(catalogue, songs, other);
   const judged = judgeLegacy(bytes, tellingBytes(bytes), restScripts);
@@ -362,9 +407,10 @@ const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label)
 // `title` as a letter read in `encoding` reads it, with judgeEncoding's answer for it
 // (`judged`): {label, text}. A title that holds no byte above 0x7F reads the same in every
 // encoding. In a UTF-8 letter, a title that is not UTF-8 is read on its own. In a legacy one, a
-// title that is UTF-8 is read as UTF-8, but where the letter's encoding reads it better, what
-// the rest of the letter says counted (legacy bytes that happen to be UTF-8 read as no text:
-// ﾅｸﾌｧ is "Ÿ̧", Hướng in VISCII "H߾ng"); a title that the encoding cannot read, on its own.
+// title that is UTF-8 text (not changing alphabet inside a word) is read as UTF-8, but where the
+// letter's encoding reads it better, what the rest of the letter says counted (legacy bytes
+// that happen to be UTF-8 read as no text: ﾅｸﾌｧ is "Ÿ̧", Hướng in VISCII "H߾ng"); a title that
+// the encoding cannot read, on its own.
 function titleReadingOf(title, encoding, judged) {
   const text = decoderOf(encoding).decode(title);
   if (encoding === 'utf-8') {
@@ -374,8 +420,8 @@ function titleReadingOf(title, encoding, judged) {
   const high = tellingBytes(title);
   if (high === 0) return {label: encoding, text};
   const readable = !unreadable.test(text);
-  if (isUtf8Text(title)) {
-    const asUtf8 = utf8.decode(title);
+  const asUtf8 = isUtf8Text(title) ? utf8.decode(title) : null;
+  if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8)) {
     const bitsOf = (score) => score * bitsPerHighByte * high;
     const ownBits = bitsOf(scoreOf(text, encoding, high, title.length)) + restBits;
     if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= ownBits) {
