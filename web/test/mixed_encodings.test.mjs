@@ -163,11 +163,13 @@ test('an encoding chosen by hand reads every title in it', () => {
 });
 
 // The runner-up is offered only where it says something: a reading that writes the same text
-// as the best (Windows-1258 and Windows-1252 share most of Latin-1's letters) or one that reads
-// the bytes as no more likely than noise is none.
+// as the best (Windows-1258 and Windows-1252 share most of Latin-1's letters) or one that holds
+// what no text holds (U+FFFD, a control) is none. A close one that scores below noise is
+// offered: the titles are too short for their scores to say much, 봄날 in EUC-KR among them.
 test('the runner-up offered reads the titles otherwise than the best, and as text', () => {
   const cases = [['晴天', 'gb18030'], ['Canción', 'windows-1252'], ['Mañana', 'windows-1252'], ['봄날', 'euc-kr'],
-    ['さくら', 'shift_jis'], ['Máy in', 'windows-1258'], ['Hà Nội', 'tcvn'], ['ｶﾗｵｹ', 'shift_jis'], ['3월', 'euc-kr']];
+    ['さくら', 'shift_jis'], ['Máy in', 'windows-1258'], ['Hà Nội', 'tcvn'], ['ｶﾗｵｹ', 'shift_jis'], ['3월', 'euc-kr'],
+    ['ﾔﾛﾐﾂｧ', 'shift_jis']];
   let offered = 0;
   for (const [title, encoding] of cases) {
     const bytes = encode(title, encoding);
@@ -175,7 +177,8 @@ test('the runner-up offered reads the titles otherwise than the best, and as tex
     if (judged.runnerUp === null) continue;
     offered += 1;
     assert.notEqual(decoderFor(judged.runnerUp).decode(bytes), decoderFor(judged.encoding).decode(bytes), title);
-    assert.ok(judged.scores[judged.runnerUp] > 0, `${title}: ${judged.runnerUp} ${judged.scores[judged.runnerUp]}`);
+    const reading = decoderFor(judged.runnerUp).decode(bytes);
+    assert.doesNotMatch(reading, /[\u0000-\u001f\u0080-\u009f\ue000-\uf8ff\ufffd]/, `${title}: ${judged.runnerUp} ${reading}`);
   }
   assert.ok(offered > 0);
 });

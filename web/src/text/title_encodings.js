@@ -265,6 +265,10 @@ function firstTelling(catalogue, songs) {
 // the bytes hold too little text to tell them apart for sure.
 const closeBits = 8;
 
+// What a reading holds where it makes no sense of the bytes, as no text holds: U+FFFD, C0 and
+// C1 controls (TCVN3's and VISCII's letters read otherwise), private use.
+const noText = /[\u0000-\u0009\u000b-\u001f\u0080-\u009f\ue000-\uf8ff\ufffd]/;
+
 // What the rest of a letter says of the titles judged, in bits: a reading in an encoding of the
 // script the other titles are written in is that much likelier (a lone accented title among
 // Latin ones is Windows-1252 far more often than half-width katakana: "África" is "ﾁfrica" in
@@ -296,8 +300,9 @@ function readingsOf(labels, bytes, highBytes, scripts) {
 
 // The legacy encodings' readings of `bytes` (titles, each followed by a line feed, `highBytes`
 // of their bytes telling) judged, with what the rest of the letter says (`scripts`, those its
-// other titles are written in): the best one's label; the runner-up's when it reads close and
-// makes sense of the bytes (reads them as likelier than noise, and otherwise than the best);
+// other titles are written in): the best one's label; the next best's when it reads close,
+// makes sense of the bytes (holds nothing that no text holds: noText) and reads them otherwise
+// than the best;
 // and each label's score (of a reading that fell out on the sample's first part, its score
 // there).
 function judgeLegacy(bytes, highBytes, scripts) {
@@ -321,7 +326,7 @@ function judgeLegacy(bytes, highBytes, scripts) {
   let runnerUp = null;
   for (const label of kept) {
     const reading = readings[label];
-    if (label === encoding || reading.score <= 0 || reading.text === best.text) continue;
+    if (label === encoding || noText.test(reading.text) || reading.text === best.text) continue;
     if (best.bits - reading.bits < closeBits && (runnerUp === null || reading.bits > readings[runnerUp].bits)) runnerUp = label;
   }
   const scores = Object.fromEntries(legacyLabels.map((label) => [label, readings[label].score]));
