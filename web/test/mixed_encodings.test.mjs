@@ -5,9 +5,10 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {encodings, judgeEncoding, readTitles, titleReading} from '../src/text/title_encodings.js';
+import {encodings, judgeEncoding, readTitles, switchesAlphabetInWord, titleReading} from '../src/text/title_encodings.js';
 import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {encode, languages, lay} from '../support/title_corpus.mjs';
+import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 // A letter of `titles` ([text, encoding] each) read as the page reads it with 'auto': the
 // letter's encoding, every title as shown, and each title read otherwise, by index.
@@ -117,6 +118,53 @@ test('UTF-8 titles that change alphabet inside a word are read in the legacy enc
     const read = readAuto(letter.map((text) => [text, 'utf-8']));
     assert.deepEqual([read.encoding, read.titles, read.otherwise], ['utf-8', letter, {}], letter.at(-1));
   }
+});
+
+// Which letters of two UTF-8 bytes are of one alphabet, at the ends of Unicode's own blocks
+// (Blocks.txt): a word that goes from the last code point of one block to the first of the next
+// changes alphabet where their scripts differ; a blank, a Latin-1 sign, a character of three
+// bytes between them ends the word; modifier letters and combining marks go with any letter.
+test('a word changes alphabet where two letters of different scripts stand side by side, at the blocks\' ends', (t) => {
+  const blocksText = unicodeDataFile('Blocks.txt');
+  if (blocksText === null) {
+    t.skip(missingUnicodeData('Blocks.txt'));
+    return;
+  }
+  const scriptOf = {'Latin-1 Supplement': 'Latin', 'Latin Extended-A': 'Latin', 'Latin Extended-B': 'Latin',
+    'IPA Extensions': 'Latin', 'Spacing Modifier Letters': 'any', 'Combining Diacritical Marks': 'any',
+    'Greek and Coptic': 'Greek', Cyrillic: 'Cyrillic', 'Cyrillic Supplement': 'Cyrillic', Armenian: 'Armenian',
+    Hebrew: 'Hebrew', Arabic: 'Arabic', Syriac: 'Syriac', 'Arabic Supplement': 'Arabic', Thaana: 'Thaana', NKo: 'NKo'};
+  const blocks = [...blocksText.matchAll(/^([0-9A-F]{4,6})\.\.([0-9A-F]{4,6}); (.+)$/gm)]
+    .map(([, first, last, name]) => ({first: parseInt(first, 16), last: parseInt(last, 16), name}))
+    .filter(({first, last}) => first >= 0x80 && last <= 0x7ff);
+  assert.deepEqual(blocks.map(({name}) => name), Object.keys(scriptOf));
+  // Latin-1's letters start at À: below it, and × and ÷, are signs.
+  const ends = (block) => [block.name === 'Latin-1 Supplement' ? 0xc0 : block.first, block.last];
+  const text = (...codes) => String.fromCharCode(...codes);
+  const wrong = [];
+  const expect = (word, switches) => {
+    if (switchesAlphabetInWord(word) !== switches) wrong.push(`${[...word].map((c) => c.codePointAt(0).toString(16))} ${switches}`);
+  };
+  for (const one of blocks) {
+    const [first, last] = ends(one);
+    if (scriptOf[one.name] === 'any') {
+      // Between two Cyrillic letters, and two Latin ones.
+      for (const mark of [first, last]) {
+        expect(text(0x438, mark, 0x43a), false);
+        expect(text(0xe9, mark, 0xe8), false);
+      }
+      continue;
+    }
+    expect(text(first, last), false);
+    for (const other of blocks) {
+      if (scriptOf[other.name] === 'any') continue;
+      const [otherFirst] = ends(other);
+      const differ = scriptOf[one.name] !== scriptOf[other.name];
+      expect(text(last, otherFirst), differ);
+      for (const between of [0x20, 0x2d, 0xbf, 0xd7, 0xf7, 0x800, 0x3000]) expect(text(last, between, otherFirst), false);
+    }
+  }
+  assert.deepEqual(wrong, []);
 });
 
 // "África" in Windows-1252 is "ﾁfrica" in Shift_JIS, and the two readings cost the same: among

@@ -165,12 +165,16 @@ export const faults = [
   {file: 'text/title_encodings.js',
     find: '    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length)) + restBits;',
     replace: '    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length));',
-    fault: 'a UTF-8 title in a legacy letter is weighed without what the rest of the letter says'},
+    fault: 'a UTF-8 title in a legacy letter is weighed without what the rest of the letter says',
+    unseen: 'no text of the corpus whose bytes in its encoding are valid UTF-8 reads as UTF-8 within 8 bits of its ' +
+      'own reading (every text of both corpora looked at): the 8 bits turn none'},
   {file: 'text/title_encodings.js',
     find: 'if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8)) {',
     replace: 'if (asUtf8 !== null) {',
     fault: 'a title of a legacy letter whose bytes happen to be UTF-8 that changes alphabet inside a word is ' +
-      'weighed as UTF-8 text'},
+      'weighed as UTF-8 text',
+    unseen: 'no text of the corpus whose bytes in its encoding are valid UTF-8 and change alphabet inside a word reads ' +
+      'better as UTF-8 than in its own encoding (every text of both corpora looked at)'},
   {file: 'text/title_encodings.js',
     find: "  {label: 'euc-jp', name: 'EUC-JP'},\n  {label: 'big5', name: 'Big5'},\n  {label: 'gb18030', name: 'GB18030'},",
     replace: "  {label: 'gb18030', name: 'GB18030'},\n  {label: 'big5', name: 'Big5'},\n  {label: 'euc-jp', name: 'EUC-JP'},",
@@ -713,11 +717,15 @@ export const faults = [
   {file: 'model/page_model.js',
     find: 'if (!titles || titles.decoded === count) return;',
     replace: 'if (!titles) return;',
-    fault: 'a listing decoded whole still runs a step to decode the rest, each time something needs every title'},
+    fault: 'a listing decoded whole still runs a step to decode the rest, each time something needs every title',
+    equivalent: 'the step decodes no title (it runs from the count to the count): only its time, which the ' +
+      'benchmarks show'},
   {file: 'model/page_model.js',
     find: "this.#measure('decode the rest', () => titles.decodeRange(titles.decoded, count));",
     replace: "this.#measure('decode the rest', () => titles.decodeRange(0, count));",
-    fault: 'the rest of the titles is decoded again from the first, each time something needs them all'},
+    fault: 'the rest of the titles is decoded again from the first, each time something needs them all',
+    equivalent: 'a title decoded again is not kept (titles already there stay), and those read otherwise are kept ' +
+      'by song: only the time, which the benchmarks show'},
   {file: 'model/page_model.js',
     find: '    this.counts = null;\n    this.#dropListing();\n    this.#changed(\'catalogue\');',
     replace: '    this.#dropListing();\n    this.#changed(\'catalogue\');',
