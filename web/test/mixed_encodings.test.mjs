@@ -120,6 +120,26 @@ test('UTF-8 titles that change alphabet inside a word are read in the legacy enc
   }
 });
 
+// Where a letter holds about as many titles that UTF-8 reads as titles it cannot, the count
+// alone does not tell: ﾅｸﾌｧ in Shift_JIS is valid UTF-8 ("Ÿ̧"), Bésame in UTF-8 is UTF-8.
+test('a letter with as many UTF-8 titles as others is read in what reads its UTF-8 titles better', () => {
+  const cases = [
+    [[['ﾅｸﾌｧ', 'shift_jis'], ['ｱｲｵﾜ', 'shift_jis']], 'shift_jis', {}],
+    [[['ｶﾗｵｹ', 'shift_jis'], ['ﾅｸﾌｧ', 'shift_jis'], ['ｾｲﾅﾝ', 'shift_jis']], 'shift_jis', {}],
+    // One title that UTF-8 cannot read is half as many as two it reads: weighed still.
+    [[['ﾅｸﾌｧ', 'shift_jis'], ['ｱｲｵﾜ', 'shift_jis'], ['ﾅｸﾌｧ (Live)', 'shift_jis']], 'shift_jis', {}],
+    [[['Bésame', 'utf-8'], ['Canción', 'windows-1252']], 'utf-8', {1: 'windows-1252'}],
+    [[['夜空ノムコウ', 'shift_jis'], ['さくら', 'utf-8'], ['千本桜', 'shift_jis']], 'shift_jis', {1: 'utf-8'}],
+    [[['さくら', 'utf-8'], ['夜空ノムコウ', 'shift_jis'], ['千本桜', 'utf-8']], 'utf-8', {1: 'shift_jis'}],
+    [[['사랑해', 'utf-8'], ['밤편지', 'euc-kr']], 'utf-8', {1: 'euc-kr'}],
+  ];
+  for (const [titles, encoding, otherwise] of cases) {
+    const read = readAuto(titles);
+    const where = titles.map(([text]) => text).join(' | ');
+    assert.deepEqual([read.encoding, read.titles, read.otherwise], [encoding, titles.map(([text]) => text), otherwise], where);
+  }
+});
+
 // Which letters of two UTF-8 bytes are of one alphabet, at the ends of Unicode's own blocks
 // (Blocks.txt): a word that goes from the last code point of one block to the first of the next
 // changes alphabet where their scripts differ; a blank, a Latin-1 sign, a character of three

@@ -159,18 +159,29 @@ export const faults = [
     replace: "if (other.length < valid.length) return {encoding: 'utf-8'",
     fault: 'a letter of as many UTF-8 titles as titles in another encoding is read in the other'},
   {file: 'text/title_encodings.js',
+    find: 'if (other.length > 0 && valid.length > 0 && 2 * other.length >= valid.length) {',
+    replace: 'if (other.length > 0 && valid.length > 0 && 2 * other.length > valid.length) {',
+    fault: 'a letter with one title UTF-8 cannot read and two it reads is left to the count: ﾅｸﾌｧ in Shift_JIS ' +
+      'reads as UTF-8'},
+  {file: 'text/title_encodings.js',
+    find: '  if (unreadable.test(text)) return false;\n  const bitsOf',
+    replace: '  const bitsOf',
+    fault: 'a legacy reading of UTF-8 bytes that holds U+FFFD or a C1 control can read them better than UTF-8',
+    unseen: 'each such character costs 30 bits, more than any title\'s: no reading that holds one came out better ' +
+      'than UTF-8 in any letter tried'},
+  {file: 'text/title_encodings.js',
     find: 'new TextDecoder(label, {ignoreBOM: true})',
     replace: 'new TextDecoder(label, {ignoreBOM: false})',
     fault: 'a title\'s leading byte order mark is dropped'},
   {file: 'text/title_encodings.js',
-    find: '    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length)) + restBits;',
-    replace: '    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length));',
+    find: '  return bitsOf(scoreOf(text, encoding, highBytes, bytes.length)) + restBits >',
+    replace: '  return bitsOf(scoreOf(text, encoding, highBytes, bytes.length)) >',
     fault: 'a UTF-8 title in a legacy letter is weighed without what the rest of the letter says',
     unseen: 'no text of the corpus whose bytes in its encoding are valid UTF-8 reads as UTF-8 within 8 bits of its ' +
       'own reading (every text of both corpora looked at): the 8 bits turn none'},
   {file: 'text/title_encodings.js',
-    find: 'if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8)) {',
-    replace: 'if (asUtf8 !== null) {',
+    find: 'if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8) && !readsBetterThanUtf8(',
+    replace: 'if (asUtf8 !== null && !readsBetterThanUtf8(',
     fault: 'a title of a legacy letter whose bytes happen to be UTF-8 that changes alphabet inside a word is ' +
       'weighed as UTF-8 text',
     unseen: 'no text of the corpus whose bytes in its encoding are valid UTF-8 and change alphabet inside a word reads ' +

@@ -365,7 +365,21 @@ export function judgeEncoding(catalogue, songs) {
       valid = [...text];
     }
   }
-  const restScripts = scriptsOfTitles(texts, found.ascii);
+  let restScripts = scriptsOfTitles(texts, found.ascii);
+  // Where the titles that UTF-8 cannot read are at least half as many as those it can, the
+  // count alone does not tell: those that UTF-8 reads are weighed together against the legacy
+  // encoding that reads the others best, and where it reads them better they are its too
+  // (ﾅｸﾌｧ in Shift_JIS is valid UTF-8, "Ÿ̧").
+  if (other.length > 0 && valid.length > 0 && 2 * other.length >= valid.length) {
+    const otherBytes = joined(catalogue, songs, other);
+    const {encoding} = judgeLegacy(otherBytes, tellingBytes(otherBytes), []);
+    const validBytes = joined(catalogue, songs, valid);
+    if (readsBetterThanUtf8(validBytes, decoderOf(encoding).decode(validBytes), encoding, tellingBytes(validBytes))) {
+      other = [...other, ...valid].sort((a, b) => a - b);
+      valid = [];
+      restScripts = scriptsOfTitles([], found.ascii);
+    }
+  }
   if (other.length <= valid.length) return {encoding: 'utf-8', runnerUp: null, scores: {}, scripts: restScripts};
   const bytes = joined(catalogue, songs, other);
   const judged = judgeLegacy(bytes, tellingBytes(bytes), restScripts);
@@ -409,6 +423,17 @@ const utf8Scripts = ['shift_jis', 'gb18030', 'big5', 'euc-kr', 'windows-1252', '
 // reads as text: as the script it reads best in.
 const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label) => scoreOf(text, label, highBytes, size)));
 
+// Whether `text`, the reading of UTF-8 `bytes` (`highBytes` of them telling) in the legacy
+// `encoding` of a letter, reads them better than UTF-8 does, what the rest of the letter says
+// counted: it holds nothing that such a title cannot hold, and is likelier than the UTF-8
+// reading as the script it reads best in.
+function readsBetterThanUtf8(bytes, text, encoding, highBytes) {
+  if (unreadable.test(text)) return false;
+  const bitsOf = (score) => score * bitsPerHighByte * highBytes;
+  return bitsOf(scoreOf(text, encoding, highBytes, bytes.length)) + restBits >
+    bitsOf(utf8Score(utf8.decode(bytes), highBytes, bytes.length));
+}
+
 // `title` as a letter read in `encoding` reads it, with judgeEncoding's answer for it
 // (`judged`): {label, text}. A title that holds no byte above 0x7F reads the same in every
 // encoding. In a UTF-8 letter, a title that is not UTF-8 is read on its own. In a legacy one, a
@@ -424,16 +449,11 @@ function titleReadingOf(title, encoding, judged) {
   }
   const high = tellingBytes(title);
   if (high === 0) return {label: encoding, text};
-  const readable = !unreadable.test(text);
   const asUtf8 = isUtf8Text(title) ? utf8.decode(title) : null;
-  if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8)) {
-    const bitsOf = (score) => score * bitsPerHighByte * high;
-    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length)) + restBits;
-    if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= ownBits) {
-      return {label: 'utf-8', text: asUtf8};
-    }
+  if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8) && !readsBetterThanUtf8(title, text, encoding, high)) {
+    return {label: 'utf-8', text: asUtf8};
   }
-  if (readable) return {label: encoding, text};
+  if (!unreadable.test(text)) return {label: encoding, text};
   return strayReading(title, judged.scripts);
 }
 
