@@ -342,11 +342,12 @@ const utf8 = decoderOf('utf-8');
 // in, for the titles that its encoding cannot read}.
 //
 // Only titles that hold a byte above 0x7F (or a control that TCVN3 or VISCII reads as a letter)
-// tell an encoding. A letter is UTF-8 when most of those are UTF-8 text (bytes of other
-// encodings almost never are valid UTF-8, and those that are change alphabet inside a word), or
-// when none is in another encoding (ASCII alone, say); else it is read in the legacy encoding that reads those that are not
-// UTF-8 best, with what the other titles say of their script: ASCII titles are in Latin
-// letters. Titles in another encoding than the letter's are read each on its own (titleReading).
+// tell an encoding. A letter is UTF-8 when at least as many of those are UTF-8 text as are not
+// (bytes of other encodings are seldom valid UTF-8, and those that are change alphabet inside a
+// word or read better in the encoding of the others), or when none is in another encoding
+// (ASCII alone, say); else it is read in the legacy encoding that reads those that are not UTF-8
+// best, with what the other titles say of their script: ASCII titles are in Latin letters.
+// Titles in another encoding than the letter's are read each on its own (titleReading).
 export function judgeEncoding(catalogue, songs) {
   let found = sample(catalogue, songs);
   if (found.other.length === 0) found = firstTelling(catalogue, songs);
