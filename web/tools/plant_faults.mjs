@@ -193,6 +193,28 @@ export const faults = [
     unseen: 'the order decides only an exact tie of two scores; of 5097 corpus letters one ties (雪中紅, a Chinese ' +
       'title in EUC-JP), and a test on it would hold the score tables to that tie, which their next change breaks'},
 
+  // How well a reading reads as Vietnamese.
+  {file: 'text/vietnamese_reading.js',
+    find: '  if (tones === 1 && !toneInPlace(from + onset, to, toneAt)) return 0;\n',
+    replace: '',
+    fault: 'a tone anywhere in the rhyme makes a syllable: 3월 in VISCII, "3Ưù", reads as Vietnamese'},
+  {file: 'text/vietnamese_reading.js',
+    find: '  return toneAt === first + 1;',
+    replace: '  return toneAt === first;',
+    fault: 'in an open rhyme of three vowels the tone goes on the first: "ngoài" is no syllable'},
+  {file: 'text/vietnamese_reading.js',
+    find: '  if (!isVowel(word[to - 1])) return toneAt === last;',
+    replace: '  if (!isVowel(word[to - 1])) return toneAt === first;',
+    fault: 'before a final consonant the tone goes on the first vowel: "toán" is no syllable'},
+  {file: 'text/vietnamese_reading.js',
+    find: '  if (vowels <= 1 || toneAt === marked) return true;',
+    replace: '  if (vowels <= 1) return true;',
+    fault: 'a tone on the vowel with a mark of its own is misplaced: "người" is no syllable'},
+  {file: 'text/vietnamese_reading.js',
+    find: " || (toneAt === last && eitherPlace.has(word[first] * 0x10000 + word[last]));",
+    replace: ';',
+    fault: 'oa, oe and uy take the tone on their first vowel alone: the new style\'s "hoà", "thuỷ" are no syllables'},
+
   // How well a reading reads.
   {file: 'text/reading_score.js',
     find: '  range(costs, 0xfffd, 0xfffd, impossible);\n',
