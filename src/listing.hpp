@@ -71,8 +71,9 @@ struct TitleSample {
     if ((seen & (every - 1)) == 0) {
       if (kept == capacity) {
         for (std::uint32_t at = 0; at < capacity / 2; ++at) {
-          title_offsets[at] = title_offsets[std::size_t{2} * at];
-          title_sizes[at] = title_sizes[std::size_t{2} * at];
+          const std::uint32_t from = 2 * at;
+          title_offsets[at] = title_offsets[from];
+          title_sizes[at] = title_sizes[from];
         }
         kept = capacity / 2;
         every *= 2;

@@ -225,10 +225,9 @@ export const percent = ({right, letters}) => (100 * right) / letters;
 // another script (埃格尔 in GB18030 reads as EUC-KR 간목랑, ｶｼｰﾑ in Shift_JIS as GB18030 都把).
 // docs/title-encodings.md says which, and why.
 export const reachedBelowAsked = {
-  'names zh-Hans gb18030': {'1 title': 94.5, '1500 ASCII + 1': 95.5},
-  'names zh-Hant big5': {'1500 ASCII + 1': 97.5},
+  'names zh-Hans gb18030': {'1 title': 94.7, '1500 ASCII + 1': 96},
   'names ko euc-kr': {'1500 ASCII + 1': 96},
-  'names ja-halfwidth shift_jis': {'1 title': 95.5, '1500 ASCII + 1': 95.5},
+  'names ja-halfwidth shift_jis': {'1 title': 95.6, '1500 ASCII + 1': 95.5},
   'messages vi tcvn': {'1500 ASCII + 1': 96.5, '20 UTF-8 + 1 stray': 96.5},
   'messages vi viscii': {'1500 ASCII + 1': 97, '20 UTF-8 + 1 stray': 96.5},
 };

@@ -263,7 +263,8 @@ test('the runner-up is the second best reading, wherever it stands in the list; 
     [['紅豆', '浮誇', '青花瓷'], 'big5']];
   for (const [titles, encoding] of clear) {
     const {catalogue, songs} = lay(titles.map((title) => encode(title, encoding)));
-    assert.deepEqual({...judgeEncoding(catalogue, songs), scores: null}, {encoding, runnerUp: null, scores: null}, titles.join(' '));
+    assert.deepEqual({...judgeEncoding(catalogue, songs), scores: null, scripts: null},
+      {encoding, runnerUp: null, scores: null, scripts: null}, titles.join(' '));
   }
 });
 

@@ -119,9 +119,11 @@ for (const engine of testedEngines) {
     test('a UTF-8 title in a Shift_JIS letter reads as UTF-8', async () => {
       const page = await openOn(browser, 'J');
       assert.equal(await used(page), 'Titles read as Shift_JIS. 1 title read as UTF-8.');
+      // The rows in view and a few around them are drawn, the UTF-8 one among them.
       const shown = await rows(page);
-      assert.deepEqual(shown.map(({title}) => title), japanese);
-      assert.deepEqual(shown.map(({seen}) => seen), japanese.map((_, at) => (at === 7 ? 'UTF-8' : null)));
+      assert.ok(shown.length > 7, `${shown.length} rows drawn`);
+      assert.deepEqual(shown.map(({title}) => title), japanese.slice(0, shown.length));
+      assert.deepEqual(shown.map(({seen}) => seen), shown.map((_, at) => (at === 7 ? 'UTF-8' : null)));
     });
 
     test('Vietnamese reads in each of its encodings, composed, and Spanish stays Windows-1252', async () => {

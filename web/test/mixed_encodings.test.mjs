@@ -5,9 +5,10 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {encodings, judgeEncoding, readTitles, titleReading} from '../src/text/title_encodings.js';
+import {encodings, judgeEncoding, readTitles, switchesAlphabetInWord, titleReading} from '../src/text/title_encodings.js';
 import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {encode, languages, lay} from '../support/title_corpus.mjs';
+import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
 
 // A letter of `titles` ([text, encoding] each) read as the page reads it with 'auto': the
 // letter's encoding, every title as shown, and each title read otherwise, by index.
@@ -86,6 +87,106 @@ test('a letter whose titles are all UTF-8 is UTF-8, whatever scripts they write'
   }
 });
 
+// Bytes of another encoding that happen to be valid UTF-8 change alphabet inside a word, as no
+// writer does: 圣约瑟 in GB18030 reads "ʥԼɪ" (IPA, Armenian, IPA). Such titles are no UTF-8
+// text where a legacy encoding reads them as text; titles that write each word in one alphabet
+// are.
+test('UTF-8 titles that change alphabet inside a word are read in the legacy encoding that reads them', () => {
+  const saint = encode('圣约瑟', 'gb18030');
+  assert.equal(new TextDecoder('utf-8', {fatal: true}).decode(saint), 'ʥԼɪ');
+  // Alone, among ASCII titles, and beside other GB18030 titles: GB18030, every title read in it.
+  const ascii = utf8Titles('English', 40);
+  for (const titles of [[['圣约瑟', 'gb18030']], [...ascii, ['圣约瑟 (Live)', 'gb18030']],
+    [['北京', 'gb18030'], ['圣约瑟', 'gb18030'], ['上海', 'gb18030']]]) {
+    const read = readAuto(titles);
+    const where = titles.map(([text]) => text).join(' | ');
+    assert.deepEqual([read.encoding, read.titles, read.otherwise], ['gb18030', titles.map(([text]) => text), {}], where);
+  }
+  // Among more UTF-8 titles, one such title is a stray: it does not turn the letter, and, valid
+  // UTF-8 in a UTF-8 letter, it reads as UTF-8.
+  const chinese = utf8Titles('Chinese (simplified)', 12);
+  const withStray = readAuto([...chinese.slice(0, 6), ['圣约瑟', 'gb18030'], ...chinese.slice(6)]);
+  assert.equal(withStray.encoding, 'utf-8');
+  assert.deepEqual(withStray.titles.filter((_, at) => at !== 6), chinese.map(([text]) => text));
+  // Words of one alphabet each, side by side, or a letter and the marks and modifier letters any
+  // alphabet writes, are UTF-8: Greek beside Cyrillic and Latin, й written as и and a breve,
+  // Ukrainian's apostrophe ʼ, Ewe's ɛ and ɔ (IPA letters) in Latin words, Hebrew with its points,
+  // Armenian beside Latin, Greek with a combining accent.
+  const texts = ['Ωμέγα Омега', 'Café Москва', 'Мой̆ край', 'мʼята', 'Ɛʋegbe nyɔnu', 'שָׁלוֹם', 'Երևան Café',
+    'Αθήνά', 'Привет, Αθήνα'];
+  for (const letter of [texts, ...texts.map((text) => [text]), ...texts.map((text) => [...ascii.map(([english]) => english), text])]) {
+    const read = readAuto(letter.map((text) => [text, 'utf-8']));
+    assert.deepEqual([read.encoding, read.titles, read.otherwise], ['utf-8', letter, {}], letter.at(-1));
+  }
+});
+
+// Where a letter holds about as many titles that UTF-8 reads as titles it cannot, the count
+// alone does not tell: ﾅｸﾌｧ in Shift_JIS is valid UTF-8 ("Ÿ̧"), Bésame in UTF-8 is UTF-8.
+test('a letter with as many UTF-8 titles as others is read in what reads its UTF-8 titles better', () => {
+  const cases = [
+    [[['ﾅｸﾌｧ', 'shift_jis'], ['ｱｲｵﾜ', 'shift_jis']], 'shift_jis', {}],
+    [[['ｶﾗｵｹ', 'shift_jis'], ['ﾅｸﾌｧ', 'shift_jis'], ['ｾｲﾅﾝ', 'shift_jis']], 'shift_jis', {}],
+    // One title that UTF-8 cannot read is half as many as two it reads: weighed still.
+    [[['ﾅｸﾌｧ', 'shift_jis'], ['ｱｲｵﾜ', 'shift_jis'], ['ﾅｸﾌｧ (Live)', 'shift_jis']], 'shift_jis', {}],
+    [[['Bésame', 'utf-8'], ['Canción', 'windows-1252']], 'utf-8', {1: 'windows-1252'}],
+    [[['夜空ノムコウ', 'shift_jis'], ['さくら', 'utf-8'], ['千本桜', 'shift_jis']], 'shift_jis', {1: 'utf-8'}],
+    [[['さくら', 'utf-8'], ['夜空ノムコウ', 'shift_jis'], ['千本桜', 'utf-8']], 'utf-8', {1: 'shift_jis'}],
+    [[['사랑해', 'utf-8'], ['밤편지', 'euc-kr']], 'utf-8', {1: 'euc-kr'}],
+  ];
+  for (const [titles, encoding, otherwise] of cases) {
+    const read = readAuto(titles);
+    const where = titles.map(([text]) => text).join(' | ');
+    assert.deepEqual([read.encoding, read.titles, read.otherwise], [encoding, titles.map(([text]) => text), otherwise], where);
+  }
+});
+
+// Which letters of two UTF-8 bytes are of one alphabet, at the ends of Unicode's own blocks
+// (Blocks.txt): a word that goes from the last code point of one block to the first of the next
+// changes alphabet where their scripts differ; a blank, a Latin-1 sign, a character of three
+// bytes between them ends the word; modifier letters and combining marks go with any letter.
+test('a word changes alphabet where two letters of different scripts stand side by side, at the blocks\' ends', (t) => {
+  const blocksText = unicodeDataFile('Blocks.txt');
+  if (blocksText === null) {
+    t.skip(missingUnicodeData('Blocks.txt'));
+    return;
+  }
+  const scriptOf = {'Latin-1 Supplement': 'Latin', 'Latin Extended-A': 'Latin', 'Latin Extended-B': 'Latin',
+    'IPA Extensions': 'Latin', 'Spacing Modifier Letters': 'any', 'Combining Diacritical Marks': 'any',
+    'Greek and Coptic': 'Greek', Cyrillic: 'Cyrillic', 'Cyrillic Supplement': 'Cyrillic', Armenian: 'Armenian',
+    Hebrew: 'Hebrew', Arabic: 'Arabic', Syriac: 'Syriac', 'Arabic Supplement': 'Arabic', Thaana: 'Thaana', NKo: 'NKo'};
+  const blocks = [...blocksText.matchAll(/^([0-9A-F]{4,6})\.\.([0-9A-F]{4,6}); (.+)$/gm)]
+    .map(([, first, last, name]) => ({first: parseInt(first, 16), last: parseInt(last, 16), name}))
+    .filter(({first, last}) => first >= 0x80 && last <= 0x7ff);
+  assert.deepEqual(blocks.map(({name}) => name), Object.keys(scriptOf));
+  // Latin-1's letters start at À: below it, and × and ÷, are signs.
+  const ends = (block) => [block.name === 'Latin-1 Supplement' ? 0xc0 : block.first, block.last];
+  const text = (...codes) => String.fromCharCode(...codes);
+  const wrong = [];
+  const expect = (word, switches) => {
+    if (switchesAlphabetInWord(word) !== switches) wrong.push(`${[...word].map((c) => c.codePointAt(0).toString(16))} ${switches}`);
+  };
+  for (const one of blocks) {
+    const [first, last] = ends(one);
+    if (scriptOf[one.name] === 'any') {
+      // Between two Cyrillic letters, and two Latin ones.
+      for (const mark of [first, last]) {
+        expect(text(0x438, mark, 0x43a), false);
+        expect(text(0xe9, mark, 0xe8), false);
+      }
+      continue;
+    }
+    expect(text(first, last), false);
+    for (const other of blocks) {
+      if (scriptOf[other.name] === 'any') continue;
+      const [otherFirst] = ends(other);
+      const differ = scriptOf[one.name] !== scriptOf[other.name];
+      expect(text(last, otherFirst), differ);
+      for (const between of [0x20, 0x2d, 0xbf, 0xd7, 0xf7, 0x800, 0x3000]) expect(text(last, between, otherFirst), false);
+    }
+  }
+  assert.deepEqual(wrong, []);
+});
+
 // "África" in Windows-1252 is "ﾁfrica" in Shift_JIS, and the two readings cost the same: among
 // Latin titles, Windows-1252's is the one.
 test('a lone accented title among Latin ones is read as Windows-1252', () => {
@@ -130,11 +231,13 @@ test('an encoding chosen by hand reads every title in it', () => {
 });
 
 // The runner-up is offered only where it says something: a reading that writes the same text
-// as the best (Windows-1258 and Windows-1252 share most of Latin-1's letters) or one that reads
-// the bytes as no more likely than noise is none.
+// as the best (Windows-1258 and Windows-1252 share most of Latin-1's letters) or one that holds
+// what no text holds (U+FFFD, a control) is none. A close one that scores below noise is
+// offered: the titles are too short for their scores to say much, 봄날 in EUC-KR among them.
 test('the runner-up offered reads the titles otherwise than the best, and as text', () => {
   const cases = [['晴天', 'gb18030'], ['Canción', 'windows-1252'], ['Mañana', 'windows-1252'], ['봄날', 'euc-kr'],
-    ['さくら', 'shift_jis'], ['Máy in', 'windows-1258'], ['Hà Nội', 'tcvn'], ['ｶﾗｵｹ', 'shift_jis'], ['3월', 'euc-kr']];
+    ['さくら', 'shift_jis'], ['Máy in', 'windows-1258'], ['Hà Nội', 'tcvn'], ['ｶﾗｵｹ', 'shift_jis'], ['3월', 'euc-kr'],
+    ['ﾔﾛﾐﾂｧ', 'shift_jis']];
   let offered = 0;
   for (const [title, encoding] of cases) {
     const bytes = encode(title, encoding);
@@ -142,7 +245,8 @@ test('the runner-up offered reads the titles otherwise than the best, and as tex
     if (judged.runnerUp === null) continue;
     offered += 1;
     assert.notEqual(decoderFor(judged.runnerUp).decode(bytes), decoderFor(judged.encoding).decode(bytes), title);
-    assert.ok(judged.scores[judged.runnerUp] > 0, `${title}: ${judged.runnerUp} ${judged.scores[judged.runnerUp]}`);
+    const reading = decoderFor(judged.runnerUp).decode(bytes);
+    assert.doesNotMatch(reading, /[\u0000-\u001f\u0080-\u009f\ue000-\uf8ff\ufffd]/, `${title}: ${judged.runnerUp} ${reading}`);
   }
   assert.ok(offered > 0);
 });

@@ -65,6 +65,14 @@ test('a reading is judged by the syllables Vietnamese writes', () => {
     ['ChưaBiết', 'chưabiết', 'syllables run together, told apart by their capitals'],
     ['xin chào', 'xin chàoç', 'ç is no Vietnamese letter'],
     ['Hà Nội', 'Hà N©i', 'a sign inside a word'],
+    // The tone on the vowel that takes it: one with a mark of its own, the last before a final
+    // consonant, the first of two in an open rhyme (either for oa, oe, uy), the middle of three.
+    ['người', 'ngưòi', 'the tone on ơ, not i'],
+    ['cứu', 'cưú', 'the tone on ư, not u (3월 in VISCII reads 3Ưù)'],
+    ['toán', 'tóan', 'before a final consonant, on the last vowel'],
+    ['mùa', 'muà', 'in an open rhyme of two vowels, on the first'],
+    ['ngoài', 'ngòai', 'in an open rhyme of three vowels, on the middle one'],
+    ['khuỷu', 'khủyu', 'in an open rhyme of three vowels, on the middle one'],
   ];
   const score = (text) => vietnameseScore(text, 1, text.length);
   for (const [kept, broken, rule] of cases) assert.ok(score(kept) > score(broken), `${kept} / ${broken}: ${rule}`);

@@ -128,6 +128,37 @@ export function isUtf8(bytes) {
   return true;
 }
 
+// The alphabet of a letter of two UTF-8 bytes (U+00C0 to U+07FF): Latin with the IPA's letters
+// (Ewe and Lingala write ɛ and ɔ in Latin words), Greek, Cyrillic, Armenian, Hebrew, Arabic,
+// Syriac, Thaana, NKo; 0 for the signs of Latin-1, which end a word.
+function alphabetOf(code) {
+  if (code < 0xc0 || code === 0xd7 || code === 0xf7) return 0;
+  if (code < 0x2b0) return 1;
+  if (code < 0x400) return 2;
+  if (code < 0x530) return 3;
+  if (code < 0x590) return 4;
+  if (code < 0x600) return 5;
+  if (code < 0x700 || (code >= 0x750 && code < 0x780)) return 6;
+  if (code < 0x750) return 7;
+  return code < 0x7c0 ? 8 : 9;
+}
+
+// Whether `text` changes alphabet inside a word, from one letter to the next: no writer does
+// (a title may write Greek beside Cyrillic, "Ωμέγα Омега", but each word in one), and other
+// encodings' bytes that happen to be valid UTF-8 do (圣约瑟 in GB18030 reads "ʥԼɪ"). The
+// modifier letters and combining marks go with any letter (мʼята, й).
+export function switchesAlphabetInWord(text) {
+  let previous = 0;
+  for (let at = 0; at < text.length; at += 1) {
+    const code = text.charCodeAt(at);
+    if (code >= 0x2b0 && code < 0x370) continue;
+    const alphabet = code < 0x800 ? alphabetOf(code) : 0;
+    if (previous !== 0 && alphabet !== 0 && alphabet !== previous) return true;
+    previous = alphabet;
+  }
+  return false;
+}
+
 // What a title's script is, by the strongest sign its UTF-8 reading holds: kana make it
 // Japanese, Hangul Korean, other Han characters Chinese or Japanese, Latin letters beyond
 // ASCII Latin; null for none of these.
@@ -234,6 +265,10 @@ function firstTelling(catalogue, songs) {
 // the bytes hold too little text to tell them apart for sure.
 const closeBits = 8;
 
+// What a reading holds where it makes no sense of the bytes, as no text holds: U+FFFD, C0 and
+// C1 controls (TCVN3's and VISCII's letters read otherwise), private use.
+const noText = /[\u0000-\u0009\u000b-\u001f\u0080-\u009f\ue000-\uf8ff\ufffd]/;
+
 // What the rest of a letter says of the titles judged, in bits: a reading in an encoding of the
 // script the other titles are written in is that much likelier (a lone accented title among
 // Latin ones is Windows-1252 far more often than half-width katakana: "África" is "ﾁfrica" in
@@ -265,29 +300,33 @@ function readingsOf(labels, bytes, highBytes, scripts) {
 
 // The legacy encodings' readings of `bytes` (titles, each followed by a line feed, `highBytes`
 // of their bytes telling) judged, with what the rest of the letter says (`scripts`, those its
-// other titles are written in): the best one's label; the runner-up's when it reads close and
-// makes sense of the bytes (reads them as likelier than noise, and otherwise than the best);
+// other titles are written in): the best one's label; the next best's when it reads close,
+// makes sense of the bytes (holds nothing that no text holds: noText) and reads them otherwise
+// than the best;
 // and each label's score (of a reading that fell out on the sample's first part, its score
 // there).
 function judgeLegacy(bytes, highBytes, scripts) {
   let readings;
+  // The labels still in the running: a reading that fell out on the first part keeps its bits
+  // there, which are of fewer bytes than the others' and so cannot be weighed against them.
+  let kept = legacyLabels;
   const cut = bytes.lastIndexOf(0x0a, firstPart);
   if (bytes.length > 2 * firstPart && cut > 0 && tellingBytes(bytes.subarray(0, cut + 1)) > 0) {
     const part = bytes.subarray(0, cut + 1);
     const partReadings = readingsOf(legacyLabels, part, tellingBytes(part), scripts);
     const best = Math.max(...Object.values(partReadings).map(({bits}) => bits));
-    const kept = legacyLabels.filter((label) => best - partReadings[label].bits < outBits);
+    kept = legacyLabels.filter((label) => best - partReadings[label].bits < outBits);
     readings = {...partReadings, ...readingsOf(kept, bytes, highBytes, scripts)};
   } else {
     readings = readingsOf(legacyLabels, bytes, highBytes, scripts);
   }
   let encoding = null;
-  for (const label of legacyLabels) if (encoding === null || readings[label].bits > readings[encoding].bits) encoding = label;
+  for (const label of kept) if (encoding === null || readings[label].bits > readings[encoding].bits) encoding = label;
   const best = readings[encoding];
   let runnerUp = null;
-  for (const label of legacyLabels) {
+  for (const label of kept) {
     const reading = readings[label];
-    if (label === encoding || reading.score <= 0 || reading.text === best.text) continue;
+    if (label === encoding || noText.test(reading.text) || reading.text === best.text) continue;
     if (best.bits - reading.bits < closeBits && (runnerUp === null || reading.bits > readings[runnerUp].bits)) runnerUp = label;
   }
   const scores = Object.fromEntries(legacyLabels.map((label) => [label, readings[label].score]));
@@ -303,16 +342,45 @@ const utf8 = decoderOf('utf-8');
 // in, for the titles that its encoding cannot read}.
 //
 // Only titles that hold a byte above 0x7F (or a control that TCVN3 or VISCII reads as a letter)
-// tell an encoding. A letter is UTF-8 when most of
-// those are (bytes of other encodings almost never are), or when none is in another encoding
-// (ASCII alone, say); else it is read in the legacy encoding that reads those that are not
-// UTF-8 best, with what the other titles say of their script: ASCII titles are in Latin
-// letters. Titles in another encoding than the letter's are read each on its own (titleReading).
+// tell an encoding. A letter is UTF-8 when at least as many of those are UTF-8 text as are not
+// (bytes of other encodings are seldom valid UTF-8, and those that are change alphabet inside a
+// word or read better in the encoding of the others), or when none is in another encoding
+// (ASCII alone, say); else it is read in the legacy encoding that reads those that are not UTF-8
+// best, with what the other titles say of their script: ASCII titles are in Latin letters.
+// Titles in another encoding than the letter's are read each on its own (titleReading).
 export function judgeEncoding(catalogue, songs) {
   let found = sample(catalogue, songs);
   if (found.other.length === 0) found = firstTelling(catalogue, songs);
-  const {utf8: valid, other, ascii} = found;
-  const restScripts = scriptsOfTitles(valid.map((song) => utf8.decode(titleBytes(catalogue, songs, song))), ascii);
+  let {utf8: valid, other} = found;
+  let texts = valid.map((song) => utf8.decode(titleBytes(catalogue, songs, song)));
+  // Titles that are UTF-8 but change alphabet inside a word are no UTF-8 text where a legacy
+  // encoding reads them as text, likelier than noise: weighed when they could turn the letter.
+  const switching = valid.filter((song, at) => switchesAlphabetInWord(texts[at]));
+  if (switching.length > 0 && other.length + switching.length > valid.length - switching.length) {
+    const bytes = joined(catalogue, songs, switching);
+    const judged = judgeLegacy(bytes, tellingBytes(bytes), []);
+    if (judged.scores[judged.encoding] > 0) {
+      const text = new Set(valid.filter((song) => !switching.includes(song)));
+      texts = texts.filter((_, at) => text.has(valid[at]));
+      other = [...other, ...switching].sort((a, b) => a - b);
+      valid = [...text];
+    }
+  }
+  let restScripts = scriptsOfTitles(texts, found.ascii);
+  // Where the titles that UTF-8 cannot read are at least half as many as those it can, the
+  // count alone does not tell: those that UTF-8 reads are weighed together against the legacy
+  // encoding that reads the others best, and where it reads them better they are its too
+  // (ﾅｸﾌｧ in Shift_JIS is valid UTF-8, "Ÿ̧").
+  if (other.length > 0 && valid.length > 0 && 2 * other.length >= valid.length) {
+    const otherBytes = joined(catalogue, songs, other);
+    const {encoding} = judgeLegacy(otherBytes, tellingBytes(otherBytes), []);
+    const validBytes = joined(catalogue, songs, valid);
+    if (readsBetterThanUtf8(validBytes, decoderOf(encoding).decode(validBytes), encoding, tellingBytes(validBytes))) {
+      other = [...other, ...valid].sort((a, b) => a - b);
+      valid = [];
+      restScripts = scriptsOfTitles([], found.ascii);
+    }
+  }
   if (other.length <= valid.length) return {encoding: 'utf-8', runnerUp: null, scores: {}, scripts: restScripts};
   const bytes = joined(catalogue, songs, other);
   const judged = judgeLegacy(bytes, tellingBytes(bytes), restScripts);
@@ -356,12 +424,24 @@ const utf8Scripts = ['shift_jis', 'gb18030', 'big5', 'euc-kr', 'windows-1252', '
 // reads as text: as the script it reads best in.
 const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label) => scoreOf(text, label, highBytes, size)));
 
+// Whether `text`, the reading of UTF-8 `bytes` (`highBytes` of them telling) in the legacy
+// `encoding` of a letter, reads them better than UTF-8 does, what the rest of the letter says
+// counted: it holds nothing that such a title cannot hold, and is likelier than the UTF-8
+// reading as the script it reads best in.
+function readsBetterThanUtf8(bytes, text, encoding, highBytes) {
+  if (unreadable.test(text)) return false;
+  const bitsOf = (score) => score * bitsPerHighByte * highBytes;
+  return bitsOf(scoreOf(text, encoding, highBytes, bytes.length)) + restBits >
+    bitsOf(utf8Score(utf8.decode(bytes), highBytes, bytes.length));
+}
+
 // `title` as a letter read in `encoding` reads it, with judgeEncoding's answer for it
 // (`judged`): {label, text}. A title that holds no byte above 0x7F reads the same in every
 // encoding. In a UTF-8 letter, a title that is not UTF-8 is read on its own. In a legacy one, a
-// title that is UTF-8 is read as UTF-8, but where the letter's encoding reads it better, what
-// the rest of the letter says counted (legacy bytes that happen to be UTF-8 read as no text:
-// ﾅｸﾌｧ is "Ÿ̧", Hướng in VISCII "H߾ng"); a title that the encoding cannot read, on its own.
+// title that is UTF-8 text (not changing alphabet inside a word) is read as UTF-8, but where the
+// letter's encoding reads it better, what the rest of the letter says counted (legacy bytes
+// that happen to be UTF-8 read as no text: ﾅｸﾌｧ is "Ÿ̧", Hướng in VISCII "H߾ng"); a title that
+// the encoding cannot read, on its own.
 function titleReadingOf(title, encoding, judged) {
   const text = decoderOf(encoding).decode(title);
   if (encoding === 'utf-8') {
@@ -370,16 +450,11 @@ function titleReadingOf(title, encoding, judged) {
   }
   const high = tellingBytes(title);
   if (high === 0) return {label: encoding, text};
-  const readable = !unreadable.test(text);
-  if (isUtf8Text(title)) {
-    const asUtf8 = utf8.decode(title);
-    const bitsOf = (score) => score * bitsPerHighByte * high;
-    const ownBits = bitsOf(scoreOf(text, encoding, high, title.length)) + restBits;
-    if (!readable || bitsOf(utf8Score(asUtf8, high, title.length)) >= ownBits) {
-      return {label: 'utf-8', text: asUtf8};
-    }
+  const asUtf8 = isUtf8Text(title) ? utf8.decode(title) : null;
+  if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8) && !readsBetterThanUtf8(title, text, encoding, high)) {
+    return {label: 'utf-8', text: asUtf8};
   }
-  if (readable) return {label: encoding, text};
+  if (!unreadable.test(text)) return {label: encoding, text};
   return strayReading(title, judged.scripts);
 }
 

@@ -129,18 +129,48 @@ function countedSyllables() {
   return counted;
 }
 
+// The vowels that carry a mark of their own (ă, â, ê, ô, ơ, ư): a tone goes on such a vowel.
+const markedVowels = new Set(units('ăâêôơư'));
+// The open rhymes of two vowels whose tone may go on either: "hòa" and "hoà", "thủy" and "thuỷ".
+const eitherPlace = new Set(['oa', 'oe', 'uy'].map((pair) => pair.charCodeAt(0) * 0x10000 + pair.charCodeAt(1)));
+
+// Whether a tone at `toneAt` stands where Vietnamese writes it in the rhyme from `from` to `to`:
+// on its vowel with a mark of its own (the last, in ươ), else before a final consonant on the
+// last vowel; in an open rhyme of two vowels on the first (mùa, mèo), or either for oa, oe, uy;
+// of three, on the middle one (ngoài, khuỷu).
+function toneInPlace(from, to, toneAt) {
+  let first = -1;
+  let last = -1;
+  let marked = -1;
+  let vowels = 0;
+  for (let at = from; at < to; at += 1) {
+    if (!isVowel(word[at])) continue;
+    if (first < 0) first = at;
+    last = at;
+    vowels += 1;
+    if (markedVowels.has(word[at])) marked = at;
+  }
+  if (vowels <= 1 || toneAt === marked) return true;
+  if (marked >= 0) return false;
+  if (!isVowel(word[to - 1])) return toneAt === last;
+  if (vowels === 2) return toneAt === first || (toneAt === last && eitherPlace.has(word[first] * 0x10000 + word[last]));
+  return toneAt === first + 1;
+}
+
 // Whether the letters of the word from `from` to `to` are a syllable that Vietnamese writes:
-// an onset and a rhyme of the language, at most one tone, the acute or the dot below before a
-// final c, ch, p or t, and capitals only first or throughout: 0 when not, 1 when the counts
-// do not hold it, 2 or 3 when they do.
+// an onset and a rhyme of the language, at most one tone, on the vowel that takes it, the
+// acute or the dot below before a final c, ch, p or t, and capitals only first or throughout:
+// 0 when not, 1 when the counts do not hold it, 2 or 3 when they do.
 function syllableAt(from, to) {
   let tones = 0;
   let tone = 0;
+  let toneAt = -1;
   let capitals = 0;
   for (let at = from; at < to; at += 1) {
     if (wordTone[at] !== 0) {
       tones += 1;
       tone = wordTone[at];
+      toneAt = at;
     }
     capitals += wordCapital[at];
   }
@@ -148,6 +178,7 @@ function syllableAt(from, to) {
   if (capitals > 0 && capitals < to - from && !(capitals === 1 && wordCapital[from])) return 0;
   const onset = onsetLength(word, from, to);
   if (onset === to - from || isRhyme(hashOf(word, from + onset, to)) === 0) return 0;
+  if (tones === 1 && !toneInPlace(from + onset, to, toneAt)) return 0;
   const last = word[to - 1];
   const stopped = last === 0x63 || last === 0x70 || last === 0x74 || (last === 0x68 && word[to - 2] === 0x63);
   if (stopped && tone !== acute && tone !== dotBelow) return 0;
