@@ -176,10 +176,15 @@ export class SongTable {
   // reader reads it in its language and the browser draws its characters in that language's
   // forms; the page's own words in `words`, for the rows of titles read in another encoding.
   show(songs, order, titleLang = this.titleLang, words = this.words) {
-    if (songs !== this.songs || titleLang !== this.titleLang || words !== this.words) {
-      // Another listing, another reading of it, or another language: none of its rows is drawn.
+    if (songs !== this.songs || titleLang !== this.titleLang) {
+      // Another listing, or another reading of it: none of its rows is drawn.
       if (songs !== this.songs) this.wholeSong = -1;
       this.rows.clear();
+    } else if (words !== this.words) {
+      // The page's words changed: only the rows that say a title was read otherwise show them.
+      for (const song of this.rows.keys()) {
+        if (songs.readOtherwise?.has(song)) this.rows.delete(song);
+      }
     }
     this.titleLang = titleLang;
     this.words = words;
@@ -233,10 +238,12 @@ export class SongTable {
       if (readAs && this.words) cell.prepend(this.readAsMark(encodingName(readAs)), ' ');
       tr.append(number, cell);
     }
+    // A kept row is changed only where it differs: its style and layout stay as they were.
     const whole = song === this.wholeSong;
-    tr.className = whole ? 'song whole' : 'song';
-    tr.setAttribute('aria-rowindex', String(row + 2));
-    tr.cells[1].querySelector('.title').setAttribute('aria-pressed', String(whole));
+    const className = whole ? 'song whole' : 'song';
+    if (tr.className !== className) tr.className = className;
+    setChanged(tr, 'aria-rowindex', String(row + 2));
+    setChanged(tr.cells[1].querySelector('.title'), 'aria-pressed', String(whole));
     return tr;
   }
 
@@ -259,15 +266,36 @@ export class SongTable {
     return mark;
   }
 
-  spacer(height) {
+  // A row that stands for the rows above or below those drawn, as tall as they are.
+  spacer() {
     const tr = document.createElement('tr');
     tr.setAttribute('aria-hidden', 'true');
     const td = document.createElement('td');
     td.className = 'spacer';
     td.colSpan = 2;
-    td.style.height = `${height}px`;
     tr.append(td);
     return tr;
+  }
+
+  // Makes the body `rows` between a spacer `above` px tall and one `below`: the rows already in
+  // place stay there, untouched, and only the others are taken out or put in.
+  placeRows(rows, above, below) {
+    const {body} = this;
+    this.spacers ??= [this.spacer(), this.spacer()];
+    const [top, bottom] = this.spacers;
+    setHeight(top.cells[0], above);
+    setHeight(bottom.cells[0], below);
+    const kept = new Set(rows);
+    for (const child of [...body.rows]) {
+      if (child !== top && child !== bottom && !kept.has(child)) child.remove();
+    }
+    if (body.firstChild !== top) body.prepend(top);
+    let next = top.nextSibling;
+    for (const row of rows) {
+      if (row === next) next = next.nextSibling;
+      else body.insertBefore(row, next);
+    }
+    if (body.lastChild !== bottom) body.append(bottom);
   }
 
   // Puts on screen the rows in view, and a spacer for all those above and below.
@@ -288,18 +316,13 @@ export class SongTable {
     // Rows moved into the new drawing leave the document for a moment, and the focus with them:
     // the row that had it is given it back.
     const hadFocus = this.body.contains(document.activeElement);
-    const rows = document.createDocumentFragment();
-    rows.append(this.spacer(first * height));
     const drawnRows = new Map();
     for (let row = first; row < last; row += 1) {
       const song = this.order ? this.order[row] : row;
-      const tr = this.songRow(song, row);
-      drawnRows.set(song, tr);
-      rows.append(tr);
+      drawnRows.set(song, this.songRow(song, row));
     }
     this.rows = drawnRows;
-    rows.append(this.spacer((total - last) * height));
-    this.body.replaceChildren(rows);
+    this.placeRows([...drawnRows.values()], first * height, (total - last) * height);
     if (hadFocus) this.focusRow();
     if (!this.rowHeight && last > first) {
       const measured = this.body.rows[1];
@@ -308,4 +331,14 @@ export class SongTable {
       if (this.rowHeight !== height) this.render();
     }
   }
+}
+
+// Sets the attribute `name` of `element` to `value` unless it already holds it.
+function setChanged(element, name, value) {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+}
+
+function setHeight(cell, height) {
+  const value = `${height}px`;
+  if (cell.style.height !== value) cell.style.height = value;
 }

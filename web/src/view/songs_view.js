@@ -22,6 +22,7 @@ export class SongsView {
   #settling = 0;
   #countAwaited = false; // a count to announce once the search has looked at every song
   #titleLang = null; // the model's titleLang, bound to the listing drawn
+  #titleLangOf = null; // the listing it is bound to: {songs, script, encoding}
   #said = ''; // what the live region said last
   #saying = 0; // the frame that says it again
 
@@ -64,7 +65,15 @@ export class SongsView {
       this.#announce('');
       return;
     }
-    this.#titleLang = (title) => model.titleLang(title);
+    // The same listing in the same script and encoding keeps its titles' languages, and the
+    // table keeps its rows (the page's language changed, say).
+    const {songs, encoding} = model.listing;
+    const script = model.listingScript();
+    const langs = this.#titleLangOf;
+    if (langs?.songs !== songs || langs.script !== script || langs.encoding !== encoding) {
+      this.#titleLangOf = {songs, script, encoding};
+      this.#titleLang = (title) => model.titleLang(title, {script, encoding});
+    }
     this.#measure('table', () => this.drawSongs(model, words));
     // Shown anew (another letter, encoding or language), the songs a search finds are counted
     // again; without a search, the status says how many there are. Nothing stale stays.
