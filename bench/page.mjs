@@ -59,8 +59,8 @@ await page.evaluateOnNewDocument(() => {
 const pageUrl = pathToFileURL(pagePath).href;
 
 // Resolves, in the page, with the milliseconds from `start` (an event on `target`, seen before
-// the page's own handlers) to the first frame painted after the rows changed to what `done`
-// (a function, or its source) wants.
+// the page's own handlers) to the first frame painted after the page changed to what `done`
+// (a function, or its source) wants: the rows, or the tool's lines that name the listing.
 function armTimer(target, start, done) {
   return page.evaluate((targetSelector, eventName, doneSource) => {
     const isDone = new Function(`return (${doneSource})`)();
@@ -70,14 +70,13 @@ function armTimer(target, start, done) {
         began = performance.now();
         window.benchBegan = began;
       }, {capture: true, once: true});
-      const rows = document.querySelector('#songs tbody');
       const observer = new MutationObserver(() => {
         if (!began || !isDone()) return;
         observer.disconnect();
         // After the next frame's paint.
         requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - began)));
       });
-      observer.observe(rows, {childList: true});
+      observer.observe(document.body, {childList: true, characterData: true, subtree: true});
     });
   }, target, start, typeof done === 'string' ? done : done.toString());
 }
@@ -401,19 +400,6 @@ function installPhoneProbe() {
         };
       });
     },
-    // Chooses `value` in the select `selector` as a user's choice does, in a task of its own
-    // (the input and change events): one run from the DevTools protocol, as puppeteer's
-    // select() is, would not be seen as a long task. Returns the time before that task.
-    choose(selector, value) {
-      const before = performance.now();
-      setTimeout(() => {
-        const select = document.querySelector(selector);
-        select.value = value;
-        select.dispatchEvent(new Event('input', {bubbles: true}));
-        select.dispatchEvent(new Event('change', {bubbles: true}));
-      });
-      return before;
-    },
     // Resolves once the page is idle: two idle periods in a row with 40 ms or more to spare
     // (nothing due sooner: no frame, no timer, no task queued), each after a frame: Chromium
     // may hold its idle periods back until a frame it expects (after a scroll) is drawn.
@@ -544,8 +530,11 @@ async function quietRun(rate, path, key, {switches}) {
     }
     for (const code of ['ja', 'en']) {
       const heading = await page.$eval('#listing-heading', (element) => element.textContent);
-      await page.evaluate((wanted, before) => phoneProbe.arm('input', 'pageIn', wanted, before), code, heading);
-      const chosen = await page.evaluate((wanted) => phoneProbe.choose('#page-language', wanted), code);
+      // The language control opened, then its language's button clicked.
+      await page.click('#page-language');
+      await page.evaluate((wanted, before) => phoneProbe.arm('click', 'pageIn', wanted, before), code, heading);
+      const chosen = await page.evaluate(() => performance.now());
+      await page.click(`#page-languages button[value="${code}"]`);
       const shown = await awaited(page);
       const idle = await settled(page);
       (figures.language ??= []).push(shown.took);
@@ -649,7 +638,7 @@ for (const rate of rates) {
     phoneRow('Backspace that clears the search, to the first rows again', figures.cleared);
     phoneRow('a click on another letter, to its rows', figures.letter);
     phoneRow('the longest task after them', figures.afterLetter, taskCell);
-    phoneRow('the page\'s language chosen (日本語, then English), to its words', figures.language);
+    phoneRow('a click on the page\'s language (日本語, then English), to its words', figures.language);
     phoneRow('the longest task from the choice until the page is idle', figures.inLanguage, taskCell);
   }
   console.log('| **a songbook of 20,000 titles** (E, by title) | | |');
