@@ -6,65 +6,28 @@
 // row shows whole; the number column holds every number under WCAG's text spacing; and the
 // page's language is taken once, when it is chosen.
 import assert from 'node:assert/strict';
-import {readFileSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
-import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {readFileSync} from 'node:fs';
+import {describe, test} from 'node:test';
 
 import {matchingSongs, searchTexts} from '../src/text/title_search.js';
 import {wordsIn} from '../src/words/languages.js';
-import {engines, launchBrowser} from '../support/browsers.mjs';
-import {nativeDemo, pagePath} from '../support/builds.mjs';
+import {nativeDemo} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
+import {axeViolations, chooseFile, nextFrame, openDemo, pickLetter, search, statusText, testedEngines, text, useBrowser,
+  withBrowser} from './page_driver.mjs';
 import {choosePageLanguage} from './page_language_control.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const folder = scratchFolder();
-const pageUrl = pathToFileURL(pagePath).href;
 const demo = readFileSync(nativeDemo);
-const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 const demoSongs = (letter) => listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output);
 const english = wordsIn('en');
 
-// A page in the browser's language: the language chosen on a page before is forgotten.
-async function openPage(browser, viewport = {width: 1100, height: 900}) {
-  const page = await browser.browser.newPage();
-  await page.evaluateOnNewDocument(() => localStorage.clear());
-  await page.setViewport(viewport);
-  await page.goto(pageUrl);
-  await page.waitForSelector('html[data-ready]');
-  return page;
-}
-
-// Waits until the status is said anew: emptied first, it says something again.
-async function statusAnew(page, act) {
-  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-  await act();
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-}
-
-const openDemo = (page) => statusAnew(page, () => page.click('#demo'));
-
-async function chooseFile(page, bytes, name) {
-  const path = join(folder, name);
-  writeFileSync(path, bytes);
-  await statusAnew(page, async () => (await page.$('input[type="file"]')).uploadFile(path));
-}
-
-const pickLetter = (page, letter) => page.click(`input[name="language"][value="${letter}"]`);
-const announced = (page) => page.$eval('#matches-announced', (region) => region.textContent);
-const waitForAnnounced = (page, text) => page.waitForFunction((wanted) =>
-  document.getElementById('matches-announced').textContent === wanted, {}, text);
-
-async function setSearch(page, query) {
-  await page.$eval('#search', (search) => {
-    search.value = '';
-    search.dispatchEvent(new Event('input'));
-  });
-  if (query) await page.type('#search', query);
-}
+const announced = (page) => text(page, '#matches-announced');
+// Waits until the live region holds `said`: the count a search settles on is said once the
+// keystrokes stop.
+const waitForAnnounced = (page, said) => page.waitForFunction((wanted) =>
+  document.getElementById('matches-announced').textContent === wanted, {}, said);
 
 // Whether `selector` is in the accessibility tree: rendered (no box of display: none, nor
 // hidden from view), and under nothing hidden from assistive technology.
@@ -91,100 +54,85 @@ const mixedTitles = {
 const mixed = makeCatalogue(editions[0], Object.entries(mixedTitles).flatMap(([letter, titles]) =>
   titles.map(([title], index) => ({code: codes[letter], index, title}))));
 
-for (const engine of tested) {
+for (const engine of testedEngines) {
   describe(`a screen reader and a keyboard in ${engine}`, () => {
-    let browser;
-    before(async () => {
-      browser = await launchBrowser(engine);
-    });
-    after(async () => {
-      await browser?.close();
-    });
+    const browser = useBrowser(engine);
 
     test('the live regions are in the accessibility tree from the first screen, empty; the first status is said', async () => {
       for (const open of [openDemo, (page) => chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt')]) {
-        const page = await openPage(browser);
-        try {
-          for (const region of ['#status', '#matches-announced']) {
-            assert.equal(await inAccessibilityTree(page, region), true, region);
-            assert.equal(await page.$eval(region, (element) => element.textContent), '', region);
-          }
-          assert.equal(await page.$eval('#status', (status) => status.getAttribute('role')), 'status');
-          assert.equal(await page.$eval('#matches-announced', (region) => region.getAttribute('aria-live')), 'polite');
-          if (engine === 'chromium') {
-            // As Chromium's accessibility tree holds them: live, polite, empty.
-            for (const region of ['#status', '#matches-announced']) {
-              const node = await page.accessibility.snapshot({root: await page.$(region), interestingOnly: false});
-              assert.deepEqual([node?.live, node?.name], ['polite', ''], region);
-            }
-          }
-          // The region that speaks is the one that was there, empty: it changes, and is heard.
-          await page.$eval('#status', (status) => { status.dataset.there = 'from the first screen'; });
-          await open(page);
-          assert.equal(await page.$eval('#status', (status) => status.dataset.there), 'from the first screen');
-          assert.equal(await inAccessibilityTree(page, '#status'), true);
-          assert.match(await page.$eval('#status', (status) => status.textContent),
-            /^(A song catalogue, edition 1, of 30,534 songs\. Language F has 3,890 songs\.|notes\.txt is not a song catalogue)/);
-        } finally {
-          await page.close();
+        const page = await browser.open();
+        for (const region of ['#status', '#matches-announced']) {
+          assert.equal(await inAccessibilityTree(page, region), true, region);
+          assert.equal(await text(page, region), '', region);
         }
+        assert.equal(await page.$eval('#status', (status) => status.getAttribute('role')), 'status');
+        assert.equal(await page.$eval('#matches-announced', (region) => region.getAttribute('aria-live')), 'polite');
+        if (engine === 'chromium') {
+          // As Chromium's accessibility tree holds them: live, polite, empty.
+          for (const region of ['#status', '#matches-announced']) {
+            const node = await page.accessibility.snapshot({root: await page.$(region), interestingOnly: false});
+            assert.deepEqual([node?.live, node?.name], ['polite', ''], region);
+          }
+        }
+        // The region that speaks is the one that was there, empty: it changes, and is heard.
+        await page.$eval('#status', (status) => { status.dataset.there = 'from the first screen'; });
+        await open(page);
+        assert.equal(await page.$eval('#status', (status) => status.dataset.there), 'from the first screen');
+        assert.equal(await inAccessibilityTree(page, '#status'), true);
+        assert.match(await statusText(page),
+          /^(A song catalogue, edition 1, of 30,534 songs\. Language F has 3,890 songs\.|notes\.txt is not a song catalogue)/);
       }
     });
 
     test('the count is said again on another letter and in another page language; a sort and an empty search are said', async () => {
-      const page = await openPage(browser);
-      try {
-        await openDemo(page);
-        // No search: the status says how many songs there are, and the region holds nothing stale.
-        assert.equal(await announced(page), '');
-        await setSearch(page, 'heart');
-        await waitForAnnounced(page, english.say('noMatches', {query: 'heart'}));
-        // Another letter: the search's count of its songs, once it has looked at them all.
-        await pickLetter(page, 'E');
-        await waitForAnnounced(page, countSaid('E', 'heart', english));
-        assert.match(await announced(page), /^1,046 of /);
-        // Another language: the count in it, in an element of its language.
-        await choosePageLanguage(page, 'zh-Hant');
-        const traditional = wordsIn('zh-Hant');
-        assert.equal(await announced(page), countSaid('E', 'heart', traditional));
-        assert.equal(await page.$eval('#matches-announced', (region) => region.closest('[lang]').lang), 'zh-Hant');
-        // A sort, each way and back to the file's order.
-        const sorts = [['title', 'sortedTitleAscending'], ['title', 'sortedTitleDescending'], ['title', 'sortedFileOrder'],
-          ['number', 'sortedNumberAscending'], ['number', 'sortedNumberDescending'], ['number', 'sortedFileOrder']];
-        for (const [key, said] of sorts) {
-          await page.click(`#songs thead button[data-key="${key}"]`);
-          assert.equal(await announced(page), traditional.say(said), `${key}: ${said}`);
-        }
-        // A search that finds nothing says so, as the page shows it.
-        await setSearch(page, 'zzzz');
-        await waitForAnnounced(page, traditional.say('noMatches', {query: 'zzzz'}));
-        assert.equal(await page.$eval('#empty-message', (message) => message.textContent), await announced(page));
-        // Another letter while it finds nothing: said again, the same words (emptied, then said);
-        // with no search, nothing is left.
-        await page.evaluate(() => {
-          const region = document.getElementById('matches-announced');
-          window.regionTexts = [];
-          new MutationObserver(() => window.regionTexts.push(region.textContent))
-            .observe(region, {childList: true, characterData: true, subtree: true});
-        });
-        await pickLetter(page, 'J');
-        const nothingFound = traditional.say('noMatches', {query: 'zzzz'});
-        await page.waitForFunction((wanted) => window.regionTexts.at(-1) === wanted, {}, nothingFound);
-        assert.deepEqual(await page.evaluate(() => window.regionTexts), ['', nothingFound]);
-        await setSearch(page, '');
-        await waitForAnnounced(page, countSaid('J', '', traditional));
-        await pickLetter(page, 'K');
-        assert.equal(await announced(page), '');
-      } finally {
-        await page.close();
+      const page = await browser.open();
+      await openDemo(page);
+      // No search: the status says how many songs there are, and the region holds nothing stale.
+      assert.equal(await announced(page), '');
+      await search(page, 'heart');
+      await waitForAnnounced(page, english.say('noMatches', {query: 'heart'}));
+      // Another letter: the search's count of its songs, once it has looked at them all.
+      await pickLetter(page, 'E');
+      await waitForAnnounced(page, countSaid('E', 'heart', english));
+      assert.match(await announced(page), /^1,046 of /);
+      // Another language: the count in it, in an element of its language.
+      await choosePageLanguage(page, 'zh-Hant');
+      const traditional = wordsIn('zh-Hant');
+      assert.equal(await announced(page), countSaid('E', 'heart', traditional));
+      assert.equal(await page.$eval('#matches-announced', (region) => region.closest('[lang]').lang), 'zh-Hant');
+      // A sort, each way and back to the file's order.
+      const sorts = [['title', 'sortedTitleAscending'], ['title', 'sortedTitleDescending'], ['title', 'sortedFileOrder'],
+        ['number', 'sortedNumberAscending'], ['number', 'sortedNumberDescending'], ['number', 'sortedFileOrder']];
+      for (const [key, said] of sorts) {
+        await page.click(`#songs thead button[data-key="${key}"]`);
+        assert.equal(await announced(page), traditional.say(said), `${key}: ${said}`);
       }
+      // A search that finds nothing says so, as the page shows it.
+      await search(page, 'zzzz');
+      await waitForAnnounced(page, traditional.say('noMatches', {query: 'zzzz'}));
+      assert.equal(await text(page, '#empty-message'), await announced(page));
+      // Another letter while it finds nothing: said again, the same words (emptied, then said);
+      // with no search, nothing is left.
+      await page.evaluate(() => {
+        const region = document.getElementById('matches-announced');
+        window.regionTexts = [];
+        new MutationObserver(() => window.regionTexts.push(region.textContent))
+          .observe(region, {childList: true, characterData: true, subtree: true});
+      });
+      await pickLetter(page, 'J');
+      const nothingFound = traditional.say('noMatches', {query: 'zzzz'});
+      await page.waitForFunction((wanted) => window.regionTexts.at(-1) === wanted, {}, nothingFound);
+      assert.deepEqual(await page.evaluate(() => window.regionTexts), ['', nothingFound]);
+      await search(page, '');
+      await waitForAnnounced(page, countSaid('J', '', traditional));
+      await pickLetter(page, 'K');
+      assert.equal(await announced(page), '');
     });
 
     test('every title has the lang of its own script, never the page\'s for another script', async () => {
       for (const languages of [['ja'], ['en'], ['ko']]) {
-        const reader = await launchBrowser(engine, {languages});
-        try {
-          const page = await openPage(reader);
+        await withBrowser(engine, {languages}, async (reader) => {
+          const page = await reader.open();
           await chooseFile(page, mixed, 'mixed.bin');
           const pageLang = await page.evaluate(() => document.documentElement.lang);
           for (const [letter, titles] of Object.entries(mixedTitles)) {
@@ -204,168 +152,142 @@ for (const engine of tested) {
           // The page's own words keep the page's language.
           assert.deepEqual(await page.$$eval('#songs thead th, #songs tbody td.number', (cells) =>
             [...new Set(cells.map((cell) => cell.closest('[lang]').lang))]), [pageLang]);
-        } finally {
-          await reader.close();
-        }
+        });
       }
     });
 
     test('the song table is named, its rows hold no rows, and each title says what a press does', async () => {
-      const page = await openPage(browser);
-      try {
-        await pickLetterAfterDemo(page, 'E');
-        const table = await page.$eval('#songs', (songs) => ({role: songs.getAttribute('role'),
-          name: songs.getAttribute('aria-labelledby').split(' ').map((id) => document.getElementById(id).textContent).join(' '),
-          expanded: songs.querySelectorAll('[aria-expanded]').length, levels: songs.querySelectorAll('[aria-level]').length}));
-        assert.deepEqual(table, {role: 'grid', name: 'Songs', expanded: 0, levels: 0});
-        if (engine === 'chromium') {
-          const node = await page.accessibility.snapshot({root: await page.$('#songs'), interestingOnly: false});
-          assert.deepEqual([node.role, node.name], ['grid', 'Songs']);
-        }
-        const toggles = () => page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 2).map((row) => {
-          const toggle = row.querySelector('[role="button"]');
-          return [toggle.textContent, toggle.getAttribute('aria-pressed'), row.classList.contains('whole')];
-        }));
-        const songs = demoSongs('E');
-        assert.deepEqual(await toggles(), [[songs[0][1], 'false', false], [songs[1][1], 'false', false]]);
-        await page.focus('#scroller');
-        await page.keyboard.press('ArrowDown');
-        await page.keyboard.press('ArrowDown');
-        await page.keyboard.press('Enter');
-        assert.deepEqual(await toggles(), [[songs[0][1], 'false', false], [songs[1][1], 'true', true]]);
-        await page.evaluate(axeSource);
-        const violations = await page.evaluate(async () => (await axe.run()).violations.map((violation) =>
-          `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
-        assert.deepEqual(violations, []);
-        await page.keyboard.press('Enter');
-        assert.deepEqual(await toggles(), [[songs[0][1], 'false', false], [songs[1][1], 'false', false]]);
-      } finally {
-        await page.close();
+      const page = await browser.open();
+      await pickLetterAfterDemo(page, 'E');
+      const table = await page.$eval('#songs', (songs) => ({role: songs.getAttribute('role'),
+        name: songs.getAttribute('aria-labelledby').split(' ').map((id) => document.getElementById(id).textContent).join(' '),
+        expanded: songs.querySelectorAll('[aria-expanded]').length, levels: songs.querySelectorAll('[aria-level]').length}));
+      assert.deepEqual(table, {role: 'grid', name: 'Songs', expanded: 0, levels: 0});
+      if (engine === 'chromium') {
+        const node = await page.accessibility.snapshot({root: await page.$('#songs'), interestingOnly: false});
+        assert.deepEqual([node.role, node.name], ['grid', 'Songs']);
       }
+      const toggles = () => page.$$eval('#songs tbody tr.song', (rows) => rows.slice(0, 2).map((row) => {
+        const toggle = row.querySelector('[role="button"]');
+        return [toggle.textContent, toggle.getAttribute('aria-pressed'), row.classList.contains('whole')];
+      }));
+      const songs = demoSongs('E');
+      assert.deepEqual(await toggles(), [[songs[0][1], 'false', false], [songs[1][1], 'false', false]]);
+      await page.focus('#scroller');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await toggles(), [[songs[0][1], 'false', false], [songs[1][1], 'true', true]]);
+      assert.deepEqual(await axeViolations(page), []);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await toggles(), [[songs[0][1], 'false', false], [songs[1][1], 'false', false]]);
     });
 
     test('Page Down and Page Up take the focus along with the rows, and the arrows go on from there', async () => {
       for (const viewport of [{width: 1100, height: 900}, {width: 375, height: 667}]) {
-        const page = await openPage(browser, viewport);
-        try {
-          await pickLetterAfterDemo(page, 'E');
-          const songs = demoSongs('E');
-          await page.focus('#scroller');
-          await page.keyboard.press('ArrowDown');
-          const perPage = await page.evaluate(rowsInView);
-          assert.ok(perPage >= 3, `${perPage} rows in view`);
-          const steps = [['PageDown', perPage], ['PageDown', 2 * perPage], ['ArrowDown', 2 * perPage + 1],
-            ['PageUp', perPage + 1], ['PageUp', 1], ['PageUp', 0], ['End', songs.length - 1],
-            ['PageUp', songs.length - 1 - perPage], ['PageDown', songs.length - 1]];
-          for (const [key, row] of steps) {
-            await page.keyboard.press(key);
-            assert.deepEqual(await page.evaluate(focusedRow), {number: songs[row][0], inView: true}, `${key} to row ${row}`);
-          }
-        } finally {
-          await page.close();
+        const page = await browser.open({viewport});
+        await pickLetterAfterDemo(page, 'E');
+        const songs = demoSongs('E');
+        await page.focus('#scroller');
+        await page.keyboard.press('ArrowDown');
+        const perPage = await page.evaluate(rowsInView);
+        assert.ok(perPage >= 3, `${perPage} rows in view`);
+        const steps = [['PageDown', perPage], ['PageDown', 2 * perPage], ['ArrowDown', 2 * perPage + 1],
+          ['PageUp', perPage + 1], ['PageUp', 1], ['PageUp', 0], ['End', songs.length - 1],
+          ['PageUp', songs.length - 1 - perPage], ['PageDown', songs.length - 1]];
+        for (const [key, row] of steps) {
+          await page.keyboard.press(key);
+          assert.deepEqual(await page.evaluate(focusedRow), {number: songs[row][0], inView: true}, `${key} to row ${row}`);
         }
       }
     });
 
     test('the focused row\'s outline shows whole: nothing of it cut at the sides, nor under the column heads', async () => {
       for (const viewport of [{width: 1100, height: 900}, {width: 375, height: 667}]) {
-        const page = await openPage(browser, viewport);
-        try {
-          await pickLetterAfterDemo(page, 'E');
-          await page.focus('#scroller');
-          for (const key of ['ArrowDown', 'PageDown', 'ArrowDown', 'End', 'Home']) {
-            await page.keyboard.press(key);
-            const outline = await page.evaluate(focusedOutline);
-            assert.equal(outline.style, 'solid', key);
-            assert.ok(outline.width >= 2, `${key}: the outline is ${outline.width} px wide`);
-            assert.ok(outline.box.left >= outline.room.left - 0.5 && outline.box.right <= outline.room.right + 0.5,
-              `${key}: the outline from ${outline.box.left} to ${outline.box.right}, the scroller shows ${outline.room.left} to ${outline.room.right}`);
-            assert.ok(outline.box.top >= outline.room.top - 0.5 && outline.box.bottom <= outline.room.bottom + 0.5,
-              `${key}: the outline from ${outline.box.top} to ${outline.box.bottom}, rows show from ${outline.room.top} to ${outline.room.bottom}`);
-          }
-        } finally {
-          await page.close();
+        const page = await browser.open({viewport});
+        await pickLetterAfterDemo(page, 'E');
+        await page.focus('#scroller');
+        for (const key of ['ArrowDown', 'PageDown', 'ArrowDown', 'End', 'Home']) {
+          await page.keyboard.press(key);
+          const outline = await page.evaluate(focusedOutline);
+          assert.equal(outline.style, 'solid', key);
+          assert.ok(outline.width >= 2, `${key}: the outline is ${outline.width} px wide`);
+          assert.ok(outline.box.left >= outline.room.left - 0.5 && outline.box.right <= outline.room.right + 0.5,
+            `${key}: the outline from ${outline.box.left} to ${outline.box.right}, the scroller shows ${outline.room.left} to ${outline.room.right}`);
+          assert.ok(outline.box.top >= outline.room.top - 0.5 && outline.box.bottom <= outline.room.bottom + 0.5,
+            `${key}: the outline from ${outline.box.top} to ${outline.box.bottom}, rows show from ${outline.room.top} to ${outline.room.bottom}`);
         }
       }
     });
 
     test('under WCAG\'s text spacing the number column grows: every number shows whole', async () => {
-      const largest = join(folder, 'largest.bin');
-      writeFileSync(largest, largestCatalogue());
+      const largest = largestCatalogue();
       for (const viewport of [{width: 1100, height: 900}, {width: 375, height: 667}, {width: 320, height: 640}]) {
-        const page = await openPage(browser, viewport);
-        try {
-          await statusAnew(page, async () => (await page.$('input[type="file"]')).uploadFile(largest));
-          await page.waitForSelector('#songs tbody tr.song');
-          // The spacing a reader's own style sheet sets (through the CSS object model, which the
-          // page's policy leaves to its readers as a user style sheet is).
-          await page.evaluate(() => {
-            const spacing = new CSSStyleSheet();
-            spacing.replaceSync(`* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
-              word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }`);
-            document.adoptedStyleSheets = [...document.adoptedStyleSheets, spacing];
-          });
-          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-          const cut = await page.evaluate(numbersCut);
-          assert.deepEqual(cut, [], `${viewport.width} px: cut numbers`);
-          assert.ok(await page.$$eval('#songs tbody td.number', (cells) => cells.length) > 5);
-        } finally {
-          await page.close();
-        }
+        const page = await browser.open({viewport});
+        await chooseFile(page, largest, 'largest.bin');
+        await page.waitForSelector('#songs tbody tr.song');
+        // The spacing a reader's own style sheet sets (through the CSS object model, which the
+        // page's policy leaves to its readers as a user style sheet is).
+        await page.evaluate(() => {
+          const spacing = new CSSStyleSheet();
+          spacing.replaceSync(`* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
+            word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }`);
+          document.adoptedStyleSheets = [...document.adoptedStyleSheets, spacing];
+        });
+        // Laid out anew in the next frame, and its rows drawn to the new height in the one after.
+        await nextFrame(page);
+        await nextFrame(page);
+        const cut = await page.evaluate(numbersCut);
+        assert.deepEqual(cut, [], `${viewport.width} px: cut numbers`);
+        assert.ok(await page.$$eval('#songs tbody td.number', (cells) => cells.length) > 5);
       }
     });
 
     test('the page\'s language is taken once, when it is chosen: going through the list changes nothing', async () => {
-      const page = await openPage(browser);
-      try {
-        const control = () => page.$eval('#page-language', (button) => ({expanded: button.getAttribute('aria-expanded'),
-          name: button.getAttribute('aria-labelledby').split(' ').map((id) => document.getElementById(id).textContent).join(' '),
-          focused: document.activeElement === button}));
-        // The first stop of the keyboard on the page, named with the language it shows.
-        await page.keyboard.press('Tab');
-        assert.deepEqual(await control(), {expanded: 'false', name: 'Page language English', focused: true});
-        await openDemo(page);
-        // Every change of the page's language, as it happens.
-        await page.evaluate(() => {
-          window.languagesTaken = [];
-          new MutationObserver(() => window.languagesTaken.push(document.documentElement.lang))
-            .observe(document.documentElement, {attributes: true, attributeFilter: ['lang']});
-        });
-        await page.focus('#page-language');
-        await page.keyboard.press('Enter');
-        assert.equal((await control()).expanded, 'true');
+      const page = await browser.open();
+      const control = () => page.$eval('#page-language', (button) => ({expanded: button.getAttribute('aria-expanded'),
+        name: button.getAttribute('aria-labelledby').split(' ').map((id) => document.getElementById(id).textContent).join(' '),
+        focused: document.activeElement === button}));
+      // The first stop of the keyboard on the page, named with the language it shows.
+      await page.keyboard.press('Tab');
+      assert.deepEqual(await control(), {expanded: 'false', name: 'Page language English', focused: true});
+      await openDemo(page);
+      // Every change of the page's language, as it happens.
+      await page.evaluate(() => {
+        window.languagesTaken = [];
+        new MutationObserver(() => window.languagesTaken.push(document.documentElement.lang))
+          .observe(document.documentElement, {attributes: true, attributeFilter: ['lang']});
+      });
+      await page.focus('#page-language');
+      await page.keyboard.press('Enter');
+      assert.equal((await control()).expanded, 'true');
+      await page.keyboard.press('ArrowDown');
+      const passed = [];
+      for (let step = 0; step < 7; step += 1) {
+        passed.push(await page.evaluate(() => document.activeElement.value));
         await page.keyboard.press('ArrowDown');
-        const passed = [];
-        for (let step = 0; step < 7; step += 1) {
-          passed.push(await page.evaluate(() => document.activeElement.value));
-          await page.keyboard.press('ArrowDown');
-        }
-        assert.deepEqual([...new Set(passed)].sort(), ['en', 'es', 'ja', 'ko', 'vi', 'zh-Hans', 'zh-Hant']);
-        assert.deepEqual(await page.evaluate(() => window.languagesTaken), [], 'passing over languages takes none');
-        // Escape closes the list, on its button, with nothing taken.
-        await page.keyboard.press('Escape');
-        assert.deepEqual(await control(), {expanded: 'false', name: 'Page language English', focused: true});
-        // Chosen: taken once.
-        await page.keyboard.press('Enter');
-        await page.focus('#page-languages button[value="ko"]');
-        await page.keyboard.press('Enter');
-        assert.deepEqual(await page.evaluate(() => window.languagesTaken), ['ko']);
-        assert.deepEqual(await control(), {expanded: 'false', name: `${wordsIn('ko').say('pageLanguage')} 한국어`, focused: true});
-        assert.equal(await page.$eval('[role="status"]', (status) => status.textContent),
-          wordsIn('ko').say('statusListed', {edition: 1, total: 30534, letter: 'F', count: 3890}));
-        // With the mouse, the same.
-        await page.click('#page-language');
-        await page.click('#page-languages button[value="es"]');
-        assert.deepEqual(await page.evaluate(() => window.languagesTaken), ['ko', 'es']);
-        // A click elsewhere closes the list.
-        await page.click('#page-language');
-        await page.click('h1');
-        assert.equal((await control()).expanded, 'false');
-        assert.equal(await page.$eval('#page-languages', (list) => list.hidden), true);
-        await choosePageLanguage(page, 'en');
-      } finally {
-        await page.close();
       }
+      assert.deepEqual([...new Set(passed)].sort(), ['en', 'es', 'ja', 'ko', 'vi', 'zh-Hans', 'zh-Hant']);
+      assert.deepEqual(await page.evaluate(() => window.languagesTaken), [], 'passing over languages takes none');
+      // Escape closes the list, on its button, with nothing taken.
+      await page.keyboard.press('Escape');
+      assert.deepEqual(await control(), {expanded: 'false', name: 'Page language English', focused: true});
+      // Chosen: taken once.
+      await page.keyboard.press('Enter');
+      await page.focus('#page-languages button[value="ko"]');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await page.evaluate(() => window.languagesTaken), ['ko']);
+      assert.deepEqual(await control(), {expanded: 'false', name: `${wordsIn('ko').say('pageLanguage')} 한국어`, focused: true});
+      assert.equal(await statusText(page), wordsIn('ko').say('statusListed', {edition: 1, total: 30534, letter: 'F', count: 3890}));
+      // With the mouse, the same.
+      await page.click('#page-language');
+      await page.click('#page-languages button[value="es"]');
+      assert.deepEqual(await page.evaluate(() => window.languagesTaken), ['ko', 'es']);
+      // A click elsewhere closes the list.
+      await page.click('#page-language');
+      await page.click('h1');
+      assert.equal((await control()).expanded, 'false');
+      assert.equal(await page.$eval('#page-languages', (list) => list.hidden), true);
     });
   });
 }

@@ -5,55 +5,28 @@
 // opens on the letter written in the reader's script. Breaks are found on what is drawn, from
 // the boxes of each word's text, whatever the fonts.
 import assert from 'node:assert/strict';
-import {readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {readFileSync} from 'node:fs';
+import {describe, test} from 'node:test';
 
 import {pageLanguages, wordsIn} from '../src/words/languages.js';
-import {engines, launchBrowser} from '../support/browsers.mjs';
-import {nativeDemo, pagePath} from '../support/builds.mjs';
+import {nativeDemo} from '../support/builds.mjs';
 import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
 import {encode} from '../support/title_corpus.mjs';
+import {chooseFile, nextFrame, openDemo, pickLetter, search, testedEngines, text, useBrowser,
+  withBrowser} from './page_driver.mjs';
 import {choosePageLanguage} from './page_language_control.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
 
 const folder = scratchFolder();
-const pageUrl = pathToFileURL(pagePath).href;
 const demo = readFileSync(nativeDemo);
-const tested = process.env.ENGINES ? process.env.ENGINES.split(',') : engines;
 const languageCodes = pageLanguages.map(({code}) => code);
 const phones = [{width: 375, height: 667, deviceScaleFactor: 2}, {width: 320, height: 640, deviceScaleFactor: 2}];
 
-const largestPath = join(folder, 'largest.bin');
-writeFileSync(largestPath, largestCatalogue());
-
-// A page in the browser's language: the language chosen on a page before is forgotten.
-async function openPage(browser, viewport = {width: 1100, height: 900}) {
-  const page = await browser.browser.newPage();
-  await page.evaluateOnNewDocument(() => localStorage.clear());
-  await page.setViewport(viewport);
-  await page.goto(pageUrl);
-  await page.waitForSelector('html[data-ready]');
-  return page;
-}
-
-async function statusAnew(page, act) {
-  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-  await act();
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-}
-
-const openDemo = (page) => statusAnew(page, () => page.click('#demo'));
-
-async function chooseFile(page, bytes, name) {
-  const path = bytes === null ? name : join(folder, name);
-  if (bytes !== null) writeFileSync(path, bytes);
-  await statusAnew(page, async () => (await page.$('input[type="file"]')).uploadFile(path));
-}
-
-const openLargest = (page) => chooseFile(page, null, largestPath);
-const pickLetter = (page, letter) => page.click(`input[name="language"][value="${letter}"]`);
+const largest = largestCatalogue();
+const openLargest = (page) => chooseFile(page, largest, 'largest.bin');
+const notCatalogue = Uint8Array.of(1, 2, 3, 4, 5);
+// The letter whose radio is checked.
+const checkedLetter = (page) => page.evaluate(() => document.querySelector('input[name="language"]:checked').value);
 
 // Vietnamese words of two syllables that the page's labels hold: a line never breaks inside one.
 const vietnameseWords = ['Tải xuống', 'danh sách', 'danh mục', 'bảng tính', 'bài hát', 'Tiếng Trung', 'Phồn thể',
@@ -173,39 +146,30 @@ function catalogueWithout(letter) {
   return makeCatalogue(editions[0], records);
 }
 
-for (const engine of tested) {
+for (const engine of testedEngines) {
   describe(`a native reader in ${engine}`, () => {
-    let browser;
-    before(async () => {
-      browser = await launchBrowser(engine);
-    });
-    after(async () => {
-      await browser?.close();
-    });
+    const browser = useBrowser(engine);
 
     for (const viewport of phones) {
       test(`on a ${viewport.width} px phone no label breaks inside a word or between a number and its unit, in any language`, async () => {
-        const page = await openPage(browser, viewport);
-        try {
-          const firstScreen = async () => {};
-          for (const open of [firstScreen, openDemo, openLargest]) {
-            await open(page);
-            for (const code of languageCodes) {
-              await choosePageLanguage(page, code);
-              const words = code === 'vi' ? vietnameseWords : [];
-              assert.deepEqual(await page.evaluate(splitLabels, words), [], `${code}, ${open.name || 'first screen'}`);
-              assert.deepEqual(await page.evaluate(cutSelects), [], `${code}, ${open.name || 'first screen'}`);
-            }
-            await choosePageLanguage(page, 'en');
-          }
-          // A sort shows its arrow beside the column head's word.
-          await page.click('#songs thead button[data-key="title"]');
+        const page = await browser.open({viewport});
+        const firstScreen = async () => {};
+        for (const open of [firstScreen, openDemo, openLargest]) {
+          await open(page);
           for (const code of languageCodes) {
             await choosePageLanguage(page, code);
-            assert.deepEqual(await page.evaluate(splitLabels, []), [], `${code}, sorted`);
+            const words = code === 'vi' ? vietnameseWords : [];
+            assert.deepEqual(await page.evaluate(splitLabels, words), [], `${code}, ${open.name || 'first screen'}`);
+            assert.deepEqual(await page.evaluate(cutSelects), [], `${code}, ${open.name || 'first screen'}`);
           }
-        } finally {
-          await page.close();
+          await choosePageLanguage(page, 'en');
+        }
+        // A sort shows its arrow beside the column head's word (drawn in the next frame).
+        await page.click('#songs thead button[data-key="title"]');
+        await nextFrame(page);
+        for (const code of languageCodes) {
+          await choosePageLanguage(page, code);
+          assert.deepEqual(await page.evaluate(splitLabels, []), [], `${code}, sorted`);
         }
       });
     }
@@ -215,144 +179,124 @@ for (const engine of tested) {
       const catalogue = makeCatalogue(editions[0], [{code: codes.K, index: 0, title: long},
         ...Array.from({length: 30}, (_, index) => ({code: codes.K, index: index + 1, title: `사랑해 ${index}`}))]);
       for (const viewport of [...phones, {width: 1100, height: 900}]) {
-        const page = await openPage(browser, viewport);
-        try {
-          await choosePageLanguage(page, 'ko');
-          assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, first screen`);
-          await openDemo(page);
-          assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, the demo`);
-          await chooseFile(page, catalogue, '노래 목록.bin');
-          // The long title shown whole, wrapped.
-          await page.click('#songs tbody tr.song[aria-rowindex="2"]');
-          await page.waitForSelector('#songs tbody tr.whole');
-          assert.ok(await page.$eval('#songs tbody tr.whole', (row) => row.getBoundingClientRect().height > 40) || viewport.width > 1000);
-          assert.deepEqual(await page.evaluate(splitKorean, true), [], `${viewport.width} px, a title shown whole`);
-          // A catalogue that is not one, and a letter without songs.
-          await pickLetter(page, 'E');
-          assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, a letter without songs`);
-          await chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
-          assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, not a catalogue`);
-        } finally {
-          await page.close();
-        }
+        const page = await browser.open({viewport});
+        await choosePageLanguage(page, 'ko');
+        assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, first screen`);
+        await openDemo(page);
+        assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, the demo`);
+        await chooseFile(page, catalogue, '노래 목록.bin');
+        // The long title shown whole, wrapped.
+        await page.click('#songs tbody tr.song[aria-rowindex="2"]');
+        await page.waitForSelector('#songs tbody tr.whole');
+        assert.ok(await page.$eval('#songs tbody tr.whole', (row) => row.getBoundingClientRect().height > 40) || viewport.width > 1000);
+        assert.deepEqual(await page.evaluate(splitKorean, true), [], `${viewport.width} px, a title shown whole`);
+        // A catalogue that is not one, and a letter without songs.
+        await pickLetter(page, 'E');
+        assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, a letter without songs`);
+        await chooseFile(page, notCatalogue, 'notes.txt');
+        assert.deepEqual(await page.evaluate(splitKorean, false), [], `${viewport.width} px, not a catalogue`);
       }
     });
 
     test('Japanese and Chinese set no space after 。, wherever sentences stand side by side', async () => {
       for (const code of ['ja', 'zh-Hans', 'zh-Hant']) {
         for (const viewport of [{width: 1100, height: 900}, phones[0]]) {
-          const page = await openPage(browser, viewport);
-          try {
-            await choosePageLanguage(page, code);
-            const seen = [await drawnText(page)];
-            await openDemo(page);
-            seen.push(await drawnText(page));
-            // Two sentences side by side: the encoding read, and the other it might be.
-            await chooseFile(page, catalogueWithout('K'), 'close.bin');
-            await pickLetter(page, 'C');
-            await page.waitForSelector('#other-reading:not([hidden])');
-            seen.push(await drawnText(page));
-            // And the encoding read, and the titles read in another.
-            await pickLetter(page, 'J');
-            await page.waitForFunction(() => /UTF-8/.test(document.getElementById('encoding-used').textContent));
-            seen.push(await drawnText(page));
-            await chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
-            seen.push(await drawnText(page));
-            for (const text of seen) {
-              assert.ok(text.includes('。'), `${code}: sentences on screen`);
-              assert.deepEqual(text.match(/。[ \u00a0\u3000]+\S/g) ?? [], [], `${code}, ${viewport.width} px`);
-            }
-          } finally {
-            await page.close();
+          const page = await browser.open({viewport});
+          await choosePageLanguage(page, code);
+          const seen = [await drawnText(page)];
+          await openDemo(page);
+          seen.push(await drawnText(page));
+          // Two sentences side by side: the encoding read, and the other it might be.
+          await chooseFile(page, catalogueWithout('K'), 'close.bin');
+          await pickLetter(page, 'C');
+          await page.waitForSelector('#other-reading:not([hidden])');
+          seen.push(await drawnText(page));
+          // And the encoding read, and the titles read in another.
+          await pickLetter(page, 'J');
+          await page.waitForFunction(() => /UTF-8/.test(document.getElementById('encoding-used').textContent));
+          seen.push(await drawnText(page));
+          await chooseFile(page, notCatalogue, 'notes.txt');
+          seen.push(await drawnText(page));
+          for (const text of seen) {
+            assert.ok(text.includes('。'), `${code}: sentences on screen`);
+            assert.deepEqual(text.match(/。[ \u00a0\u3000]+\S/g) ?? [], [], `${code}, ${viewport.width} px`);
           }
         }
       }
     });
 
     test('the words read as given', async () => {
-      const page = await openPage(browser);
-      try {
-        const shown = (selector) => page.$eval(selector, (element) => element.textContent.replace(/\u00a0/g, ' '));
-        await openDemo(page);
-        const letter = await page.$eval('input[name="language"]:checked', (radio) => radio.value);
-        const count = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
-        await choosePageLanguage(page, 'vi');
-        const number = wordsIn('vi').number(count);
-        assert.equal(await shown('#download-listing'), `Tải xuống danh sách (tất cả ${number} bài)`);
-        assert.equal(await shown('#matches'), `Khớp ${number}/${number} bài`);
-        assert.equal(await shown('#tool-lines summary'), 'Kết quả của công cụ dòng lệnh');
-        for (const [code, wanted, not] of [['zh-Hans', '您的设备', '你的'], ['zh-Hant', '您的裝置', '你的']]) {
-          await choosePageLanguage(page, code);
-          assert.ok((await drawnText(page)).includes(wanted), `${code}: ${wanted}`);
-          assert.ok(!(await drawnText(page)).includes(not), `${code}: ${not}`);
-        }
-        await chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
-        assert.match(await shown('#status'), /^notes\.txt 不是本網頁可辨識的歌曲目錄：/);
-        await choosePageLanguage(page, 'en');
-      } finally {
-        await page.close();
+      const page = await browser.open();
+      const shown = async (selector) => (await text(page, selector)).replace(/\u00a0/g, ' ');
+      await openDemo(page);
+      const letter = await checkedLetter(page);
+      const count = listingSongs(runNative(demo, 'demo-catalogue.bin', letter, folder).output).length;
+      await choosePageLanguage(page, 'vi');
+      const number = wordsIn('vi').number(count);
+      assert.equal(await shown('#download-listing'), `Tải xuống danh sách (tất cả ${number} bài)`);
+      assert.equal(await shown('#matches'), `Khớp ${number}/${number} bài`);
+      assert.equal(await shown('#tool-lines summary'), 'Kết quả của công cụ dòng lệnh');
+      for (const [code, wanted, not] of [['zh-Hans', '您的设备', '你的'], ['zh-Hant', '您的裝置', '你的']]) {
+        await choosePageLanguage(page, code);
+        assert.ok((await drawnText(page)).includes(wanted), `${code}: ${wanted}`);
+        assert.ok(!(await drawnText(page)).includes(not), `${code}: ${not}`);
       }
+      await chooseFile(page, notCatalogue, 'notes.txt');
+      assert.match(await shown('#status'), /^notes\.txt 不是本網頁可辨識的歌曲目錄：/);
     });
 
     test('a letter without songs, a search that finds none and a file that is not a catalogue offer nothing they cannot do', async () => {
-      const page = await openPage(browser);
-      try {
-        const offered = () => page.evaluate(() => {
-          const state = (id) => {
-            const control = document.getElementById(id);
-            const reason = control.getAttribute('aria-describedby');
-            return control.disabled ? `not offered: ${reason ? document.getElementById(reason).textContent : 'no reason'}`
-              : 'offered';
-          };
-          return {listing: state('download-listing'), csv: state('download-csv'), spreadsheet: state('download-xlsx'),
-            print: state('print'), order: document.getElementById('songbook-order').disabled ? 'not offered' : 'offered',
-            search: state('search'), encoding: document.getElementById('encoding').disabled ? 'not offered' : 'offered',
-            letters: state('languages'),
-            labels: ['download-listing', 'download-csv', 'download-xlsx', 'print'].map((id) => document.getElementById(id).textContent)};
-        });
-        const everything = {listing: 'offered', csv: 'offered', spreadsheet: 'offered', print: 'offered', order: 'offered',
-          search: 'offered', encoding: 'offered', letters: 'offered'};
-        await chooseFile(page, catalogueWithout('K'), 'no-k.bin');
-        await pickLetter(page, 'E');
-        assert.deepEqual(await offered(), {...everything, labels: ['Download listing (all 3 songs)', 'Download CSV (3 songs)',
-          'Download spreadsheet (3 songs)', 'Print songbook (3 songs)']});
-        // A letter without songs: nothing to save, print, search or read; another letter is.
-        await pickLetter(page, 'K');
-        const none = 'not offered: Language K has no songs in this catalogue.';
-        assert.deepEqual(await offered(), {listing: none, csv: none, spreadsheet: none, print: none, order: 'not offered',
-          search: none, encoding: 'not offered', letters: 'offered',
-          labels: ['Download listing', 'Download CSV', 'Download spreadsheet', 'Print songbook']});
-        assert.equal(await page.$eval('#matches', (matches) => matches.textContent), '');
-        // Printed anyway (Ctrl+P), there is no songbook of nothing: the page prints as itself.
-        await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
-        assert.equal(await page.$eval('#songbook', (songbook) => songbook.childElementCount), 0);
-        await page.evaluate(() => dispatchEvent(new Event('afterprint')));
-        // A search that finds nothing: the listing is still the tool's, the rest holds nothing.
-        await pickLetter(page, 'E');
-        await page.type('#search', 'zzz');
-        await page.waitForSelector('#empty-state:not([hidden])');
-        const nothing = 'not offered: No songs match “zzz”.';
-        assert.deepEqual(await offered(), {...everything, csv: nothing, spreadsheet: nothing, print: nothing, order: 'not offered',
-          labels: ['Download listing (all 3 songs)', 'Download CSV', 'Download spreadsheet', 'Print songbook']});
-        await page.$eval('#search', (search) => {
-          search.value = '';
-          search.dispatchEvent(new Event('input'));
-        });
-        // A file that is not a catalogue: no letter to pick, no search; the status says why.
-        await chooseFile(page, Uint8Array.of(1, 2, 3, 4, 5), 'notes.txt');
-        const notOne = `not offered: ${wordsIn('en').say('statusNotCatalogue', {name: 'notes.txt', first: 30534, second: 30926})}`;
-        assert.deepEqual(await offered(), {listing: notOne, csv: notOne, spreadsheet: notOne, print: notOne, order: 'not offered',
-          search: notOne, encoding: 'not offered', letters: notOne,
-          labels: ['Download listing', 'Download CSV', 'Download spreadsheet', 'Print songbook']});
-        assert.equal(await page.$$eval('input[name="language"]', (radios) => radios.every((radio) => radio.matches(':disabled'))), true);
-        // A click on a letter does nothing; the next catalogue offers everything again.
-        await page.click('input[name="language"][value="J"]');
-        assert.equal(await page.$eval('input[name="language"]:checked', (radio) => radio.value), 'E');
-        await chooseFile(page, catalogueWithout('K'), 'no-k.bin');
-        assert.deepEqual({...await offered(), labels: []}, {...everything, labels: []});
-      } finally {
-        await page.close();
-      }
+      const page = await browser.open();
+      const offered = () => page.evaluate(() => {
+        const state = (id) => {
+          const control = document.getElementById(id);
+          const reason = control.getAttribute('aria-describedby');
+          return control.disabled ? `not offered: ${reason ? document.getElementById(reason).textContent : 'no reason'}`
+            : 'offered';
+        };
+        return {listing: state('download-listing'), csv: state('download-csv'), spreadsheet: state('download-xlsx'),
+          print: state('print'), order: document.getElementById('songbook-order').disabled ? 'not offered' : 'offered',
+          search: state('search'), encoding: document.getElementById('encoding').disabled ? 'not offered' : 'offered',
+          letters: state('languages'),
+          labels: ['download-listing', 'download-csv', 'download-xlsx', 'print'].map((id) => document.getElementById(id).textContent)};
+      });
+      const everything = {listing: 'offered', csv: 'offered', spreadsheet: 'offered', print: 'offered', order: 'offered',
+        search: 'offered', encoding: 'offered', letters: 'offered'};
+      await chooseFile(page, catalogueWithout('K'), 'no-k.bin');
+      await pickLetter(page, 'E');
+      assert.deepEqual(await offered(), {...everything, labels: ['Download listing (all 3 songs)', 'Download CSV (3 songs)',
+        'Download spreadsheet (3 songs)', 'Print songbook (3 songs)']});
+      // A letter without songs: nothing to save, print, search or read; another letter is.
+      await pickLetter(page, 'K');
+      const none = 'not offered: Language K has no songs in this catalogue.';
+      assert.deepEqual(await offered(), {listing: none, csv: none, spreadsheet: none, print: none, order: 'not offered',
+        search: none, encoding: 'not offered', letters: 'offered',
+        labels: ['Download listing', 'Download CSV', 'Download spreadsheet', 'Print songbook']});
+      assert.equal(await text(page, '#matches'), '');
+      // Printed anyway (Ctrl+P), there is no songbook of nothing: the page prints as itself.
+      await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+      assert.equal(await page.evaluate(() => document.getElementById('songbook').childElementCount), 0);
+      await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+      // A search that finds nothing: the listing is still the tool's, the rest holds nothing.
+      await pickLetter(page, 'E');
+      await search(page, 'zzz');
+      const nothing = 'not offered: No songs match “zzz”.';
+      assert.deepEqual(await offered(), {...everything, csv: nothing, spreadsheet: nothing, print: nothing, order: 'not offered',
+        labels: ['Download listing (all 3 songs)', 'Download CSV', 'Download spreadsheet', 'Print songbook']});
+      await search(page, '');
+      // A file that is not a catalogue: no letter to pick, no search; the status says why.
+      await chooseFile(page, notCatalogue, 'notes.txt');
+      const notOne = `not offered: ${wordsIn('en').say('statusNotCatalogue', {name: 'notes.txt', first: 30534, second: 30926})}`;
+      assert.deepEqual(await offered(), {listing: notOne, csv: notOne, spreadsheet: notOne, print: notOne, order: 'not offered',
+        search: notOne, encoding: 'not offered', letters: notOne,
+        labels: ['Download listing', 'Download CSV', 'Download spreadsheet', 'Print songbook']});
+      assert.equal(await page.evaluate(() => [...document.querySelectorAll('input[name="language"]')]
+        .every((radio) => radio.matches(':disabled'))), true);
+      // A click on a letter does nothing; the next catalogue offers everything again.
+      await page.click('input[name="language"][value="J"]');
+      assert.equal(await checkedLetter(page), 'E');
+      await chooseFile(page, catalogueWithout('K'), 'no-k.bin');
+      assert.deepEqual({...await offered(), labels: []}, {...everything, labels: []});
     });
 
     test('a catalogue opens on the letter in the script of the page\'s language, until one is picked', async () => {
@@ -360,25 +304,22 @@ for (const engine of tested) {
       const cases = [[['ja'], 'J'], [['ko-KR'], 'K'], [['vi'], 'V'], [['zh-TW'], 'C'], [['zh-CN'], 'C'], [['en'], 'F'],
         [['es'], 'F']];
       for (const [languages, letter] of cases) {
-        const reader = await launchBrowser(engine, {languages});
-        try {
-          const page = await openPage(reader);
+        await withBrowser(engine, {languages}, async (reader) => {
+          const page = await reader.open();
           await openDemo(page);
-          assert.equal(await page.$eval('input[name="language"]:checked', (radio) => radio.value), letter, String(languages));
+          assert.equal(await checkedLetter(page), letter, String(languages));
           // A catalogue without the reader's script opens on its fullest letter; one picked stays.
           if (languages[0] === 'ja') {
             await chooseFile(page, catalogueWithout('K'), 'no-k.bin');
-            assert.equal(await page.$eval('input[name="language"]:checked', (radio) => radio.value), 'J');
+            assert.equal(await checkedLetter(page), 'J');
             await chooseFile(page, makeCatalogue(editions[0], [{code: codes.E, index: 0, title: 'Moon River'},
               {code: codes.F, index: 0, title: 'Chanson'}, {code: codes.F, index: 1, title: 'Rivière'}]), 'latin.bin');
-            assert.equal(await page.$eval('input[name="language"]:checked', (radio) => radio.value), 'F');
+            assert.equal(await checkedLetter(page), 'F');
             await pickLetter(page, 'E');
             await openDemo(page);
-            assert.equal(await page.$eval('input[name="language"]:checked', (radio) => radio.value), 'E');
+            assert.equal(await checkedLetter(page), 'E');
           }
-        } finally {
-          await reader.close();
-        }
+        });
       }
     });
   });

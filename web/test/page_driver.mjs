@@ -264,8 +264,11 @@ export async function search(page, query) {
     box.dispatchEvent(new Event('input'));
   });
   if (query) await page.type('#search', query);
-  // A search typed as the rows first show looks among the songs made searchable so far, and
-  // its rows are busy until it has looked at every song.
+  // The page draws what a keystroke finds in the next frame, before the frame asked for here:
+  // until then it may still show what the keystrokes before found (the empty state after "zz"
+  // of "zzz"). A search typed as the rows first show looks among the songs made searchable so
+  // far, and its rows are busy until it has looked at every song.
+  await nextFrame(page);
   await page.waitForFunction(() => !document.getElementById('scroller').hasAttribute('aria-busy'));
   await nextFrame(page);
 }
