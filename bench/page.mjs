@@ -56,29 +56,20 @@ await page.evaluateOnNewDocument(() => {
     return result;
   };
 });
+// And the probe that tells when the frame showing each outcome is painted.
+await page.evaluateOnNewDocument(installPageProbe);
 const pageUrl = pathToFileURL(pagePath).href;
 
-// Resolves, in the page, with the milliseconds from `start` (an event on `target`, seen before
-// the page's own handlers) to the first frame painted after the page changed to what `done`
-// (a function, or its source) wants: the rows, or the tool's lines that name the listing.
-function armTimer(target, start, done) {
-  return page.evaluate((targetSelector, eventName, doneSource) => {
-    const isDone = new Function(`return (${doneSource})`)();
-    window.benchResult = new Promise((resolve) => {
-      let began = 0;
-      document.querySelector(targetSelector).addEventListener(eventName, () => {
-        began = performance.now();
-        window.benchBegan = began;
-      }, {capture: true, once: true});
-      const observer = new MutationObserver(() => {
-        if (!began || !isDone()) return;
-        observer.disconnect();
-        // After the next frame's paint.
-        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - began)));
-      });
-      observer.observe(document.body, {childList: true, characterData: true, subtree: true});
-    });
-  }, target, start, typeof done === 'string' ? done : done.toString());
+// Arms the page's probe (installPageProbe): `window.benchResult` resolves with the milliseconds
+// from the event `start` (its timeStamp) to the end of the first frame painted once `done` (a
+// function, or its source) holds: the rows, or the tool's lines that name the listing.
+// `window.benchBegan` is when the page saw that event, for the page's own measures after it.
+function armTimer(start, done) {
+  return page.evaluate((eventName, doneSource) => {
+    addEventListener(eventName, () => { window.benchBegan = performance.now(); }, {capture: true, once: true});
+    pageProbe.armWhen(eventName, doneSource);
+    window.benchResult = pageProbe.awaited().then(({took}) => took);
+  }, start, typeof done === 'string' ? done : done.toString());
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -91,7 +82,7 @@ const listed = () => document.querySelector('#tool-output').textContent.startsWi
 async function chooseLargest() {
   await page.click('#demo'); // another catalogue in between, so that each choice lists anew
   await page.waitForFunction(() => document.querySelector('#tool-output').textContent.startsWith('30534'));
-  await armTimer('html', 'change', listed);
+  await armTimer('change', listed);
   await (await page.$('input[type="file"]')).uploadFile(file);
   const took = await page.evaluate(() => window.benchResult);
   return {took, steps: await pageSteps()};
@@ -122,7 +113,7 @@ const firstSteps = {};
 for (let run = 0; run < runs + 1; run += 1) {
   await page.goto(pageUrl);
   await page.waitForSelector('html[data-ready]');
-  await armTimer('html', 'change', listed);
+  await armTimer('change', listed);
   await (await page.$('input[type="file"]')).uploadFile(file);
   const took = await page.evaluate(() => window.benchResult);
   if (run === 0) continue; // the first run warms the browser up
@@ -155,7 +146,7 @@ for (let run = 0; run < runs + 1; run += 1) {
   await page.$eval('#search', (search) => { search.value = ''; search.dispatchEvent(new Event('input')); });
   await page.focus('#search');
   for (const [kind, key] of strokes) {
-    await armTimer('html', 'keydown', () => true);
+    await armTimer('keydown', () => true);
     await page.keyboard.press(key);
     const took = await page.evaluate(() => window.benchResult);
     if (run > 0) keystrokes[kind].push(took);
@@ -173,7 +164,7 @@ const switchSteps = {};
 const switchLetters = ['J', 'K', 'C', 'E'];
 for (let run = 0; run < runs + 1; run += 1) {
   const letter = switchLetters[run % switchLetters.length];
-  await armTimer('html', 'click', `() => document.querySelector('#tool-output').textContent.startsWith('30926 songs (${letter})')`);
+  await armTimer('click', `() => document.querySelector('#tool-output').textContent.startsWith('30926 songs (${letter})')`);
   await page.click(`input[name="language"][value="${letter}"]`);
   const took = await page.evaluate(() => window.benchResult);
   const measured = await pageSteps();
@@ -231,7 +222,7 @@ mixed.close();
 
 console.log(`The page on the largest catalogue, headless Chromium, ${runs} runs after a warm-up`);
 console.log('');
-console.log('| from … to the rows on screen | median ms | slowest ms |');
+console.log('| from … to the frame painted with the rows | median ms | slowest ms |');
 console.log('|---|---|---|');
 console.log(row('choosing the file, `E` already chosen', opened));
 console.log(row('choosing the file on a first load (no letter picked yet)', firstLoad));
@@ -273,10 +264,10 @@ console.log(`Table rows in the document with 30926 songs listed: ${rowsInDocumen
 const rates = (process.env.RATES ?? '1,4,6').split(',').filter(Boolean).map(Number);
 const phoneScreen = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
-// What the benchmark watches in the page, put there before the page's own script: the long tasks
-// (a PerformanceObserver of 'longtask' entries: every task over 50 ms) and, for each action, when
-// the frame that shows its outcome is painted.
-function installPhoneProbe() {
+// What the benchmark watches in the page, on the desktop and on the phone, put there before the
+// page's own script: the long tasks (a PerformanceObserver of 'longtask' entries: every task over
+// 50 ms) and, for each action, when the frame that shows its outcome is painted.
+function installPageProbe() {
   const longTasks = [];
   const keep = (entries) => {
     for (const entry of entries) longTasks.push({start: entry.startTime, duration: entry.duration});
@@ -340,7 +331,10 @@ function installPhoneProbe() {
   // Resolves with {took, began, frameAt, paintedAt}: from the first `eventName` (its timeStamp)
   // to the end of the frame painted once `outcome` holds; `frameAt`, when that frame began.
   function watch(eventName, outcome, ...values) {
-    const holds = () => outcomes[outcome](...values);
+    return watchUntil(eventName, () => outcomes[outcome](...values));
+  }
+  // The same, until `holds()`.
+  function watchUntil(eventName, holds) {
     return new Promise((resolve) => {
       let began = null;
       const observer = new MutationObserver(() => {
@@ -360,11 +354,15 @@ function installPhoneProbe() {
     });
   }
 
-  window.phoneProbe = {
+  window.pageProbe = {
     firstRows,
     // Arms a watch; `awaited()` gives its outcome.
     arm(...watched) {
       this.watched = watch(...watched);
+    },
+    // As `arm`, until the function whose source is `doneSource` returns true.
+    armWhen(eventName, doneSource) {
+      this.watched = watchUntil(eventName, new Function(`return (${doneSource})`)());
     },
     awaited() {
       return this.watched;
@@ -480,7 +478,7 @@ async function visit(rate) {
   const page = await context.newPage();
   page.setDefaultTimeout(0);
   await page.setViewport(phoneScreen);
-  await page.evaluateOnNewDocument(installPhoneProbe);
+  await page.evaluateOnNewDocument(installPageProbe);
   await page.goto(pageUrl);
   await page.waitForSelector('html[data-ready]');
   const protocol = await page.createCDPSession();
@@ -488,10 +486,10 @@ async function visit(rate) {
   return {page, close: () => context.close()};
 }
 
-const awaited = (page) => page.evaluate(() => phoneProbe.awaited());
-const settled = (page) => page.evaluate(() => phoneProbe.settled());
+const awaited = (page) => page.evaluate(() => pageProbe.awaited());
+const settled = (page) => page.evaluate(() => pageProbe.settled());
 const longestTask = (page, from, to) =>
-  page.evaluate((after, before) => phoneProbe.longestTask(after, before), from, to);
+  page.evaluate((after, before) => pageProbe.longestTask(after, before), from, to);
 const choose = async (page, path) => (await page.$('#catalogue')).uploadFile(path);
 
 // One run on the catalogue at `path`, searched for `key`: the first rows on a first visit, and
@@ -501,26 +499,26 @@ const choose = async (page, path) => (await page.$('#catalogue')).uploadFile(pat
 async function quietRun(rate, path, key, {switches}) {
   const {page, close} = await visit(rate);
   try {
-    await page.evaluate(() => phoneProbe.arm('input', 'rows'));
+    await page.evaluate(() => pageProbe.arm('input', 'rows'));
     await choose(page, path);
     const rows = await awaited(page);
     const idleAt = await settled(page);
     const figures = {rows: rows.took, afterRows: await longestTask(page, rows.frameAt, idleAt)};
-    const unsearched = await page.evaluate(() => phoneProbe.firstRows());
+    const unsearched = await page.evaluate(() => pageProbe.firstRows());
     await page.focus('#search');
-    await page.evaluate((query) => phoneProbe.arm('keydown', 'matching', query), key);
+    await page.evaluate((query) => pageProbe.arm('keydown', 'matching', query), key);
     await page.keyboard.press(key);
     figures.settledKey = (await awaited(page)).took;
     await settled(page);
-    await page.evaluate((texts) => phoneProbe.arm('keydown', 'firstRowsAre', texts), unsearched);
+    await page.evaluate((texts) => pageProbe.arm('keydown', 'firstRowsAre', texts), unsearched);
     await page.keyboard.press('Backspace');
     figures.cleared = (await awaited(page)).took;
     await settled(page);
     if (switches) {
       const listed = await page.$eval('#languages input:checked', (radio) => radio.value);
       for (const letter of switchedTo.filter((other) => other !== listed).slice(0, 2)) {
-        const before = await page.evaluate(() => phoneProbe.firstRows());
-        await page.evaluate((wanted, texts) => phoneProbe.arm('click', 'letter', wanted, texts), letter, before);
+        const before = await page.evaluate(() => pageProbe.firstRows());
+        await page.evaluate((wanted, texts) => pageProbe.arm('click', 'letter', wanted, texts), letter, before);
         await page.click(`#languages input[type="radio"][value="${letter}"]`);
         const switched = await awaited(page);
         const idle = await settled(page);
@@ -532,7 +530,7 @@ async function quietRun(rate, path, key, {switches}) {
       const heading = await page.$eval('#listing-heading', (element) => element.textContent);
       // The language control opened, then its language's button clicked.
       await page.click('#page-language');
-      await page.evaluate((wanted, before) => phoneProbe.arm('click', 'pageIn', wanted, before), code, heading);
+      await page.evaluate((wanted, before) => pageProbe.arm('click', 'pageIn', wanted, before), code, heading);
       const chosen = await page.evaluate(() => performance.now());
       await page.click(`#page-languages button[value="${code}"]`);
       const shown = await awaited(page);
@@ -550,11 +548,11 @@ async function quietRun(rate, path, key, {switches}) {
 async function eagerRun(rate, path, key) {
   const {page, close} = await visit(rate);
   try {
-    await page.evaluate((query) => phoneProbe.armRowsThenKey(query), key);
+    await page.evaluate((query) => pageProbe.armRowsThenKey(query), key);
     await choose(page, path);
     const rows = await awaited(page);
     await page.keyboard.press(key);
-    const typed = await page.evaluate(() => phoneProbe.awaitedKey());
+    const typed = await page.evaluate(() => pageProbe.awaitedKey());
     const idleAt = await settled(page);
     return {rows: rows.took, eagerKey: typed.took, afterRowsTyped: await longestTask(page, rows.frameAt, idleAt)};
   } finally {
@@ -581,14 +579,14 @@ async function phoneFigures(rate, path, key, options = {}) {
 async function songbookFigures(rate) {
   const {page, close} = await visit(rate);
   try {
-    await page.evaluate(() => phoneProbe.arm('input', 'rows'));
+    await page.evaluate(() => pageProbe.arm('input', 'rows'));
     await choose(page, songbookFile);
     await awaited(page);
     await page.select('#songbook-order', 'title');
     await settled(page);
     const figures = {print: [], inPrint: []};
     for (let run = 0; run < runs + 1; run += 1) {
-      await page.evaluate(() => phoneProbe.armPrint());
+      await page.evaluate(() => pageProbe.armPrint());
       await page.click('#print');
       const printed = await awaited(page);
       if (!printed.filled) throw new Error('the print dialog would have opened on an empty songbook');
@@ -613,7 +611,7 @@ const phoneRow = (what, values, cell = (value) => value.toFixed(1)) => {
 
 for (const rate of rates) {
   const {page, close: leave} = await visit(rate);
-  const spun = await page.evaluate(() => phoneProbe.spin());
+  const spun = await page.evaluate(() => pageProbe.spin());
   await leave();
   const catalogues = [
     {name: 'the largest catalogue (30926 songs of E)', key: 'q', figures: await phoneFigures(rate, file, 'q')},
