@@ -52,21 +52,26 @@ export async function startPage(createModule, {measure} = {}) {
     scope: element('songbook-scope'), progress: element('songbook-progress'), songbook: element('songbook')},
   model, {words, pageTitle: () => pageWords.title, nextTask});
 
-  // The songs a search or a sort shows, drawn in the next frame with whatever else changes before
-  // it: a keystroke's changes are laid out once, with the frame, not also in the keystroke's task
-  // for the search box. 'songs' from the top; 'more songs' where the table stands, unless the
-  // same frame draws 'songs' too.
+  // The songs a search or a sort shows are drawn at once and laid out in the keystroke's own
+  // task, which runs as the key comes: the frame after it only paints them. The more songs a
+  // search finds as more become searchable are drawn in the next frame, where the table stands,
+  // however many slices found them before it.
   let songsDrawn = 0;
-  let songsFromTop = false;
-  function drawSongsSoon(more) {
-    songsFromTop ||= !more;
+  function drawSongsNow() {
+    if (songsDrawn) cancelAnimationFrame(songsDrawn);
+    songsDrawn = 0;
+    if (!model.listing) return;
+    songs.drawSongs(model, words());
+    saves.drawCounts(model, words());
+    void element('scroller').offsetHeight;
+  }
+  function drawMoreSongsSoon() {
     if (songsDrawn) return;
     songsDrawn = requestAnimationFrame(() => {
       songsDrawn = 0;
       if (!model.listing) return;
-      songs.drawSongs(model, words(), {more: !songsFromTop});
+      songs.drawSongs(model, words(), {more: true});
       saves.drawCounts(model, words());
-      songsFromTop = false;
     });
   }
 
@@ -74,8 +79,10 @@ export async function startPage(createModule, {measure} = {}) {
   function draw(change) {
     if (change === 'scripts') {
       letters.draw(model, words());
-    } else if (change === 'songs' || change === 'more songs') {
-      drawSongsSoon(change === 'more songs');
+    } else if (change === 'songs') {
+      drawSongsNow();
+    } else if (change === 'more songs') {
+      drawMoreSongsSoon();
     } else if (change === 'readings') {
       encoding.draw(model, words());
     } else if (change === 'catalogue') {
