@@ -264,10 +264,10 @@ export async function search(page, query) {
     box.dispatchEvent(new Event('input'));
   });
   if (query) await page.type('#search', query);
-  // The page draws what a keystroke finds in the next frame, before the frame asked for here:
-  // until then it may still show what the keystrokes before found (the empty state after "zz"
-  // of "zzz"). A search typed as the rows first show looks among the songs made searchable so
-  // far, and its rows are busy until it has looked at every song.
+  // Keys typed reach the page one after another: a frame after the last, the page has seen it
+  // (before, it may still show what the keys before found: the empty state after "zz" of
+  // "zzz"). A search typed as the rows first show looks among the songs made searchable so far,
+  // and its rows are busy until it has looked at every song; the more it finds show a frame on.
   await nextFrame(page);
   await page.waitForFunction(() => !document.getElementById('scroller').hasAttribute('aria-busy'));
   await nextFrame(page);
