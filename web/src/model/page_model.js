@@ -12,7 +12,7 @@ import {judgeEncoding, readTitles, titleReading} from '../text/title_encodings.j
 import {songsScript, titleLang} from '../text/writing_systems.js';
 import {catalogueStatus, unwordedFailure} from './catalogue_status.js';
 import {ShownSongs} from './shown_songs.js';
-import {finished, partOf} from './steps.js';
+import {finished, partOf} from '../text/steps.js';
 
 // The titles decoded before the first paint when the songs are shown in file order: those of
 // the rows on screen and more. The others are decoded in a task of their own, after it.

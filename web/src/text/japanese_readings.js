@@ -6,6 +6,7 @@
 import {inflateSync} from 'fflate';
 import {packedReadings} from '../data/japanese_readings.js';
 import {alone, kanaText, places, titleReader} from './kana_reading.js';
+import {finished} from './steps.js';
 
 export {kanaRow} from './kana_reading.js';
 
@@ -24,13 +25,7 @@ function* unpackingSteps() {
   yield;
   return new TextDecoder().decode(inflated);
 }
-export function unpackedReadings() {
-  const steps = unpackingSteps();
-  for (;;) {
-    const {done, value} = steps.next();
-    if (done) return value;
-  }
-}
+export const unpackedReadings = () => finished(unpackingSteps());
 // How many kanji or words are decoded between two looks at the clock.
 const decodingStep = 512;
 
@@ -85,28 +80,28 @@ export function* decodingSteps() {
   return {words, stops, longest, characters, oldForms: folds};
 }
 
-export function decodedReadings() {
-  const steps = decodingSteps();
-  for (;;) {
-    const {done, value} = steps.next();
-    if (done) return value;
-  }
-}
+export const decodedReadings = () => finished(decodingSteps());
 
 let reader = null;
+// The one decoding of the table for the page, once begun: a songbook made in slices that is
+// given up (the browser's print makes it at once) leaves it where it stood, not to begin again.
+let decoding = null;
 
 // Decodes the table, unless it is decoded already, a part at a time (a generator that yields
 // between parts): what a songbook made in slices does before it reads its first title.
 export function* readingsDecodedSteps() {
-  if (reader !== null) return;
-  const table = yield* decodingSteps();
-  reader ??= titleReader(table);
+  decoding ??= decodingSteps();
+  while (reader === null) {
+    const {done, value} = decoding.next();
+    if (done) reader = titleReader(value);
+    else yield;
+  }
 }
 
 // The reading of `title`'s start in hiragana, long enough to order titles by (about
 // `readingLength` kana, the last word read whole): '' when it starts with nothing that can be
 // read (Latin letters, digits).
 export function titleReading(title) {
-  reader ??= titleReader(decodedReadings());
+  if (reader === null) finished(readingsDecodedSteps());
   return reader(title);
 }

@@ -4,6 +4,7 @@
 // number of characters of the title. Within a section, titles follow the script's collation,
 // word by word (a blank sorts before any letter); Japanese titles by their reading.
 import {kanaRow as readingRow, readingsDecodedSteps, titleReading} from './japanese_readings.js';
+import {finished} from './steps.js';
 import {searchKey} from './title_search.js';
 
 // What the songbook can hold, in its order: by title (with headings), by song number, or the
@@ -250,13 +251,7 @@ function sectionsOf(script, collator) {
 // listing shows them) as sections {heading, songs} in print order. By title, each section is
 // a heading of the titles' `script` and its songs in the script's collation; by number or as
 // shown, one section without a heading. Songs that compare equal keep their file order.
-export function songbookSections(book) {
-  const steps = songbookSteps({...book, atOnce: true});
-  for (;;) {
-    const {done, value} = steps.next();
-    if (done) return value;
-  }
-}
+export const songbookSections = (book) => finished(songbookSteps({...book, atOnce: true}));
 
 // How often the songbook's steps let the caller look at the clock: after this many titles
 // filed or comparisons made.

@@ -7,7 +7,7 @@
 import {csvText} from '../files/csv_file.js';
 import {xlsxBytes} from '../files/xlsx_file.js';
 import {songbookScopes} from '../model/page_model.js';
-import {finished, partOf} from '../model/steps.js';
+import {finished, partOf} from '../text/steps.js';
 import {songbookOrders} from '../text/songbook_sections.js';
 import {showControls} from '../text/visible_text.js';
 import {scriptWords} from '../words/languages.js';

@@ -4,7 +4,7 @@
 // leave room for. The print style in page.css lays it out. A songbook of every letter is a book
 // whose pages the page lays out itself (bookFillSteps), so that its contents page can say on
 // which page each chapter starts.
-import {finished, partOf} from '../model/steps.js';
+import {finished, partOf} from '../text/steps.js';
 import {isWideCharacter} from '../text/wide_characters.js';
 import {drawMarked} from './marked_text.js';
 
