@@ -10,8 +10,8 @@ const scriptOf = {'shift_jis': 'japanese', 'euc-jp': 'japanese', 'big5': 'tradit
 
 // What a byte costs as noise, and what an ASCII character costs in any script: a reading that
 // takes an ASCII byte into a wider character must explain it.
-const bitsPerByte = 7;
-const bitsPerAscii = 6;
+export const bitsPerByte = 7;
+export const bitsPerAscii = 6;
 // What a hanzi's count says of the same kanji in Japanese, where a third of the text is kanji.
 const kanjiShare = Math.log2(3);
 // What a Japanese title of kanji alone costs, besides its characters: a quarter of them are.
@@ -20,7 +20,7 @@ const kanjiAlone = 2;
 // Korean the words are spaced, and bytes of Korean text read as hanzi keep the blanks.
 const spacedHan = {simplified: 4, traditional: 4, japanese: 2, korean: 0};
 // What a character costs that no writer of the script writes: U+FFFD, controls, private use.
-const impossible = 30;
+export const impossible = 30;
 
 // The characters that the encodings' own first and second levels hold, read from the browser's
 // decoders (so they cost the page nothing): GB2312's levels in GB18030, Big5's common and less
@@ -43,7 +43,7 @@ const cjkPunctuation = '\u3000、。〈〉《》「」『』【】〔〕〜・·
 
 // A cost table: one byte per BMP character, its cost in quarters of a bit (at most 63.75
 // bits), filled with `fill` bits.
-const quarters = (bits) => Math.round(bits * 4);
+export const quarters = (bits) => Math.round(bits * 4);
 const table = (fill) => new Uint8Array(0x10000).fill(quarters(fill));
 // Lowers the cost of the BMP `characters` (a string) to `bits`, of those only for which
 // `only` (when given: a table of the same shape) is not 0.
@@ -186,7 +186,7 @@ export function warmUp() {
   costTables();
 }
 
-const isAsciiLetter = (code) => code < 0x80 && (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
+export const isAsciiLetter = (code) => code < 0x80 && (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
 // Outside a title (NaN past either end of the reading), a blank, a digit or ASCII punctuation.
 const isGap = (code) => !(code >= 0x80) && !isAsciiLetter(code);
 const isLatinLetter = (code) => (code >= 0xc0 && code <= 0x24f && code !== 0xd7 && code !== 0xf7) ||

@@ -4,18 +4,15 @@
 // wrong encoding writes Vietnamese letters where no Vietnamese syllable has them ("Dieóm" for
 // "Diễm"), two tones in a syllable, or marks on consonants; each costs it.
 import {characterBits, syllableBits} from '../data/vietnamese_frequencies.js';
-import {bitsPerHighByte} from './reading_score.js';
+import {bitsPerAscii, bitsPerByte, bitsPerHighByte, impossible, isAsciiLetter, quarters}
+  from './reading_score.js';
 import {controlLetter} from './vietnamese_encodings.js';
 import {acute, dotBelow, hashOf, hashTable, isCapital, isVowel, onsetLength, smallOf, toneless, toneOf}
   from './vietnamese_syllables.js';
 
-// What a byte costs as noise, and what an ASCII character costs in any script, as readingScore
-// counts them.
-const bitsPerByte = 7;
-const bitsPerAscii = 6;
-// What a character costs that no writer of Vietnamese writes: U+FFFD, C1 controls, private use.
-const impossible = 30;
-// A Latin letter that Vietnamese does not write (ç, ñ, ü), a character of another script,
+// What a byte costs as noise, what an ASCII character costs in any script, and what a character
+// costs that no writer writes (U+FFFD, C1 controls, private use) are readingScore's, so that the
+// two scores can be compared. A Latin letter that Vietnamese does not write (ç, ñ, ü), a character of another script,
 // a sign that the counts do not hold, a combining mark that no letter took.
 const foreignLetter = 14;
 const otherScript = 20;
@@ -52,7 +49,6 @@ const signInWord = 12;
 // The longest Vietnamese syllable ("nghiêng").
 const longestSyllable = 7;
 
-const quarters = (bits) => Math.round(bits * 4);
 
 // What each BMP character costs, in quarters of a bit, small or capital.
 let costs = null;
@@ -100,7 +96,6 @@ const isRhyme = hashTable(Object.entries(rhymeGrammar).flatMap(([vowels, finals]
     return [hashOf(rhyme, 0, rhyme.length), 1];
   })));
 
-const isAsciiLetter = (code) => code < 0x80 && (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
 // A letter of a word: ASCII, Latin, or a combining mark.
 const isWordLetter = (code) => isAsciiLetter(code) || (code >= 0xc0 && code <= 0x24f && code !== 0xd7 && code !== 0xf7) ||
   (code >= 0x300 && code <= 0x36f) || (code >= 0x1e00 && code <= 0x1eff);
