@@ -375,7 +375,8 @@ export function judgeEncoding(catalogue, songs) {
     const otherBytes = joined(catalogue, songs, other);
     const {encoding} = judgeLegacy(otherBytes, tellingBytes(otherBytes), []);
     const validBytes = joined(catalogue, songs, valid);
-    if (readsBetterThanUtf8(validBytes, decoderOf(encoding).decode(validBytes), encoding, tellingBytes(validBytes))) {
+    if (readsBetterThanUtf8(validBytes, decoderOf(encoding).decode(validBytes), utf8.decode(validBytes), encoding,
+      tellingBytes(validBytes))) {
       other = [...other, ...valid].sort((a, b) => a - b);
       valid = [];
       restScripts = scriptsOfTitles([], found.ascii);
@@ -425,14 +426,14 @@ const utf8Scripts = ['shift_jis', 'gb18030', 'big5', 'euc-kr', 'windows-1252', '
 const utf8Score = (text, highBytes, size) => Math.max(...utf8Scripts.map((label) => scoreOf(text, label, highBytes, size)));
 
 // Whether `text`, the reading of UTF-8 `bytes` (`highBytes` of them telling) in the legacy
-// `encoding` of a letter, reads them better than UTF-8 does, what the rest of the letter says
-// counted: it holds nothing that such a title cannot hold, and is likelier than the UTF-8
-// reading as the script it reads best in.
-function readsBetterThanUtf8(bytes, text, encoding, highBytes) {
+// `encoding` of a letter, reads them better than their UTF-8 reading `utf8Text` does, what the
+// rest of the letter says counted: it holds nothing that such a title cannot hold, and is
+// likelier than the UTF-8 reading as the script it reads best in.
+function readsBetterThanUtf8(bytes, text, utf8Text, encoding, highBytes) {
   if (unreadable.test(text)) return false;
   const bitsOf = (score) => score * bitsPerHighByte * highBytes;
   return bitsOf(scoreOf(text, encoding, highBytes, bytes.length)) + restBits >
-    bitsOf(utf8Score(utf8.decode(bytes), highBytes, bytes.length));
+    bitsOf(utf8Score(utf8Text, highBytes, bytes.length));
 }
 
 // `title` as a letter read in `encoding` reads it, with judgeEncoding's answer for it
@@ -445,13 +446,13 @@ function readsBetterThanUtf8(bytes, text, encoding, highBytes) {
 function titleReadingOf(title, encoding, judged) {
   const text = decoderOf(encoding).decode(title);
   if (encoding === 'utf-8') {
-    if (!notUtf8Text.test(text) || (isUtf8(title) && !hasControlLetter(title))) return {label: encoding, text};
+    if (!notUtf8Text.test(text) || isUtf8Text(title)) return {label: encoding, text};
     return strayReading(title, judged.scripts);
   }
   const high = tellingBytes(title);
   if (high === 0) return {label: encoding, text};
   const asUtf8 = isUtf8Text(title) ? utf8.decode(title) : null;
-  if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8) && !readsBetterThanUtf8(title, text, encoding, high)) {
+  if (asUtf8 !== null && !switchesAlphabetInWord(asUtf8) && !readsBetterThanUtf8(title, text, asUtf8, encoding, high)) {
     return {label: 'utf-8', text: asUtf8};
   }
   if (!unreadable.test(text)) return {label: encoding, text};
