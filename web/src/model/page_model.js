@@ -59,8 +59,9 @@ const songRange = ({numbers, titleOffsets, titleSizes}, from, to) => ({numbers: 
 const unmeasured = (name, step) => step();
 
 // How long one task of the work after the first paint runs before it lets input through, in
-// ms: well under the 50 ms that makes a task long, also on a phone whose CPU is six times slower.
-const sliceMs = 8;
+// ms (and a slice of making the songbook): well under the 50 ms that makes a task long, also on
+// a phone whose CPU is six times slower.
+export const sliceMs = 8;
 // The titles decoded and made searchable between two looks at the clock.
 export const sliceSongs = 128;
 
@@ -85,6 +86,7 @@ export class PageModel {
   #readerScripts;
   #lastRead = 0;
   #changes = 0; // the changes to what the songbook holds: a songbook made before one is out of date
+  #listingLangs = null; // listingTitleLang's: {listing, script, encoding, lang}
 
   // `core`: the module (core/wasm_core.js's loadCore); `afterPaint(step)`: runs `step` once what
   // is drawn now is on screen, in a task of its own; `nextTask(step)`: runs `step` in a task of
@@ -256,6 +258,19 @@ export class PageModel {
   // `encoding` are given (a chapter of the songbook of every letter): its own script's language.
   titleLang(title, {script, encoding} = {script: this.listingScript(), encoding: this.listing.encoding}) {
     return titleLang(script, title, encoding);
+  }
+
+  // The `lang` of each title of the listing as one function, the same for as long as the
+  // listing, its script and its encoding are: a table of its rows keeps them while it is.
+  listingTitleLang() {
+    const {listing} = this;
+    const script = this.listingScript();
+    const kept = this.#listingLangs;
+    if (kept?.listing !== listing || kept.script !== script || kept.encoding !== listing.encoding) {
+      const {encoding} = listing;
+      this.#listingLangs = {listing, script, encoding, lang: (title) => titleLang(script, title, encoding)};
+    }
+    return this.#listingLangs.lang;
   }
 
   // Searches among the songs searchable: first making more so for as long as a slice of the

@@ -21,8 +21,6 @@ export class SongsView {
   #model = null;
   #settling = 0;
   #countAwaited = false; // a count to announce once the search has looked at every song
-  #titleLang = null; // the model's titleLang, bound to the listing drawn
-  #titleLangOf = null; // the listing it is bound to: {songs, script, encoding}
   #said = ''; // what the live region said last
   #saying = 0; // the frame that says it again
 
@@ -65,15 +63,6 @@ export class SongsView {
       this.#announce('');
       return;
     }
-    // The same listing in the same script and encoding keeps its titles' languages, and the
-    // table keeps its rows (the page's language changed, say).
-    const {songs, encoding} = model.listing;
-    const script = model.listingScript();
-    const langs = this.#titleLangOf;
-    if (langs?.songs !== songs || langs.script !== script || langs.encoding !== encoding) {
-      this.#titleLangOf = {songs, script, encoding};
-      this.#titleLang = (title) => model.titleLang(title, {script, encoding});
-    }
     this.#measure('table', () => this.drawSongs(model, words));
     // Shown anew (another letter, encoding or language), the songs a search finds are counted
     // again; without a search, the status says how many there are. Nothing stale stays.
@@ -94,7 +83,7 @@ export class SongsView {
     scroller.hidden = empty;
     this.#table.showSort(shown.sort.key, shown.sort.direction);
     if (more) this.#table.update(shown.order());
-    else this.#table.show(listing.songs, shown.order(), this.#titleLang, words);
+    else this.#table.show(listing.songs, shown.order(), model.listingTitleLang(), words);
     // While a search still looks, it says how many it has found so far, and the rows are busy
     // for a screen reader.
     const still = shown.searching && !shown.searchWhole;
