@@ -6,7 +6,7 @@
 // button has just made it.
 import {csvText} from '../files/csv_file.js';
 import {xlsxBytes} from '../files/xlsx_file.js';
-import {songbookScopes} from '../model/page_model.js';
+import {sliceMs, songbookScopes} from '../model/page_model.js';
 import {finished, partOf} from '../text/steps.js';
 import {songbookOrders} from '../text/songbook_sections.js';
 import {showControls} from '../text/visible_text.js';
@@ -18,9 +18,6 @@ import {bookFillSteps, songbookFillSteps} from './songbook_print.js';
 // The words that say what the songbook holds, beside its button.
 const songbookOrderWords = {title: 'orderByTitle', number: 'orderByNumber', shown: 'orderAsShown'};
 const songbookScopeWords = {letter: 'scopeLetter', catalogue: 'scopeCatalogue'};
-// How long a slice of making the songbook runs before it lets input through, in ms: well under
-// the 50 ms that makes a task long, also on a phone whose CPU is six times slower.
-const sliceMs = 8;
 const spreadsheetType = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
 // In plain text (the document's title), the user's data isolated as <bdi> isolates it on screen.
@@ -28,6 +25,7 @@ const isolated = (text) => `\u2068${showControls(text)}\u2069`;
 
 export class SavesView {
   #elements;
+  #said = new WeakMap(); // per button, what #say last put in it
   #model;
   #words;
   #pageTitle;
@@ -104,12 +102,21 @@ export class SavesView {
   #offer(button, offered, model, words, key, values) {
     button.disabled = !offered;
     if (offered) {
-      sayInto(button, words, key, values);
+      this.#say(button, words, key, values);
       button.removeAttribute('aria-describedby');
     } else {
-      sayInto(button, words, button.dataset.word);
+      this.#say(button, words, button.dataset.word);
       button.setAttribute('aria-describedby', model.listing ? 'empty-message' : 'status');
     }
+  }
+
+  // Says the message `key` in `button`, unless it says it already in these words: a keystroke
+  // that leaves a button's count as it was leaves its elements, and their layout, as they were.
+  #say(button, words, key, values = {}) {
+    const said = `${words.code} ${key} ${JSON.stringify(values)}`;
+    if (this.#said.get(button) === said) return;
+    this.#said.set(button, said);
+    sayInto(button, words, key, values);
   }
 
   #saveListing() {
@@ -229,7 +236,7 @@ export class SavesView {
       const [chapter] = made.chapters;
       const values = headValues(chapter);
       yield* partOf(songbookFillSteps(songbook, {heading: head('songbookHeading', values)(), ...chapter,
-        titleLang: (text) => model.titleLang(text)}), 0.5, 0.5);
+        titleLang: (text) => model.titleLang(text, chapter)}), 0.5, 0.5);
       this.#printTitle = titled('songbookHeading', values);
     } else {
       const measure = document.createElement('div');

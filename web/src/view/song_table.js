@@ -52,14 +52,11 @@ export class SongTable {
       this.view.scrollTop = scroller.scrollTop;
       this.renderSoon();
     });
+    // The window's size changes the scroller's, which the observer sees.
     new ResizeObserver(() => {
       this.measureView();
       this.render();
     }).observe(scroller);
-    addEventListener('resize', () => {
-      this.measureView();
-      this.render();
-    });
     // A row that gets the focus, however it does, is the one the keys act on.
     this.body.addEventListener('focusin', (event) => {
       const row = event.target.closest('tr.song');

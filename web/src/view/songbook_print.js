@@ -4,7 +4,7 @@
 // leave room for. The print style in page.css lays it out. A songbook of every letter is a book
 // whose pages the page lays out itself (bookFillSteps), so that its contents page can say on
 // which page each chapter starts.
-import {finished, partOf} from '../text/steps.js';
+import {partOf} from '../text/steps.js';
 import {isWideCharacter} from '../text/wide_characters.js';
 import {drawMarked} from './marked_text.js';
 
@@ -155,10 +155,6 @@ export function* songbookFillSteps(element, {heading, numbers, titles, sections,
   setColumnStyle(list, layout);
   element.replaceChildren(heading, list);
   yield* partOf(songItemsSteps(chapter, [], list), 0.2, 0.8);
-}
-
-export function fillSongbook(element, songbook) {
-  finished(songbookFillSteps(element, songbook));
 }
 
 // A page of the book: its running head (an element) and, in print, nothing after it on the page.
