@@ -20,6 +20,15 @@ export function unicodeDataFile(file) {
   return unpacked.stdout;
 }
 
+// For a test: the text of each of Unicode's `files`, or null when one is missing, and then the
+// test `t` is skipped, saying which.
+export function unicodeFilesOrSkip(t, ...files) {
+  const texts = files.map(unicodeDataFile);
+  const missing = files.find((_, at) => !texts[at]);
+  if (missing) t.skip(missingUnicodeData(missing));
+  return missing ? null : texts;
+}
+
 // The code points that lines such as `E0100..E01EF ; Default_Ignorable_Code_Point # ...` give
 // `property`, in a file of Unicode's property format.
 export function codePointsWith(text, property) {

@@ -8,7 +8,7 @@ import {test} from 'node:test';
 import {encodings, judgeEncoding, readTitles, switchesAlphabetInWord, titleReading} from '../src/text/title_encodings.js';
 import {decoderFor} from '../src/text/vietnamese_encodings.js';
 import {encode, languages, lay} from '../support/title_corpus.mjs';
-import {missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
+import {unicodeFilesOrSkip} from '../support/unicode_data.mjs';
 
 // A letter of `titles` ([text, encoding] each) read as the page reads it with 'auto': the
 // letter's encoding, every title as shown, and each title read otherwise, by index.
@@ -145,11 +145,8 @@ test('a letter with as many UTF-8 titles as others is read in what reads its UTF
 // changes alphabet where their scripts differ; a blank, a Latin-1 sign, a character of three
 // bytes between them ends the word; modifier letters and combining marks go with any letter.
 test('a word changes alphabet where two letters of different scripts stand side by side, at the blocks\' ends', (t) => {
-  const blocksText = unicodeDataFile('Blocks.txt');
-  if (blocksText === null) {
-    t.skip(missingUnicodeData('Blocks.txt'));
-    return;
-  }
+  const [blocksText] = unicodeFilesOrSkip(t, 'Blocks.txt') ?? [];
+  if (!blocksText) return;
   const scriptOf = {'Latin-1 Supplement': 'Latin', 'Latin Extended-A': 'Latin', 'Latin Extended-B': 'Latin',
     'IPA Extensions': 'Latin', 'Spacing Modifier Letters': 'any', 'Combining Diacritical Marks': 'any',
     'Greek and Coptic': 'Greek', Cyrillic: 'Cyrillic', 'Cyrillic Supplement': 'Cyrillic', Armenian: 'Armenian',

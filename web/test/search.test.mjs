@@ -2,17 +2,9 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {joinedKeys, matchingJoined, matchingSongs, searchKey, searchTexts} from '../src/text/title_search.js';
-import {blockRange, codePointsByName, codePointsWith, missingUnicodeData, unicodeCharacters, unicodeDataFile}
+import {blockRange, codePointsByName, codePointsWith, unicodeCharacters, unicodeFilesOrSkip as unicodeFiles}
   from '../support/unicode_data.mjs';
 import {randomFrom} from '../support/title_corpus.mjs';
-
-// The text of each of Unicode's `files`, or null when one is missing (and the test is skipped).
-function unicodeFiles(t, ...files) {
-  const texts = files.map(unicodeDataFile);
-  const missing = files.find((_, at) => !texts[at]);
-  if (missing) t.skip(missingUnicodeData(missing));
-  return missing ? null : texts;
-}
 
 test('folding: case, marks, width, kana and blanks', () => {
   const cases = [

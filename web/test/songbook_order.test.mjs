@@ -7,7 +7,7 @@ import {chineseCharacterCount, chineseNumeral, orderedText, songbookSections, so
   from '../src/text/songbook_sections.js';
 import {songOrder} from '../src/text/table_sort.js';
 import {languages, makeTitle, randomFrom} from '../support/title_corpus.mjs';
-import {blockRange, codePointsByName, missingUnicodeData, unicodeCharacters, unicodeDataFile} from '../support/unicode_data.mjs';
+import {blockRange, codePointsByName, unicodeCharacters, unicodeFilesOrSkip} from '../support/unicode_data.mjs';
 
 // The sections of `titles` (all of them, given in the order written) as "heading: title / title".
 function sectionsOf(script, titles, songs = [...titles.keys()]) {
@@ -261,11 +261,8 @@ function headingsOf(script, titles) {
 
 // UnicodeData.txt's characters and their code points by name, or null (the test skipped).
 function unicodeNames(t) {
-  const text = unicodeDataFile('UnicodeData.txt');
-  if (!text) {
-    t.skip(missingUnicodeData('UnicodeData.txt'));
-    return null;
-  }
+  const [text] = unicodeFilesOrSkip(t, 'UnicodeData.txt') ?? [];
+  if (!text) return null;
   const characters = unicodeCharacters(text);
   return {characters, byName: codePointsByName(characters)};
 }
@@ -316,11 +313,8 @@ test('every kana stands under the row of the syllable Unicode names it by; the l
   const names = unicodeNames(t);
   if (!names) return;
   const {characters} = names;
-  const blocks = unicodeDataFile('Blocks.txt');
-  if (!blocks) {
-    t.skip(missingUnicodeData('Blocks.txt'));
-    return;
-  }
+  const [blocks] = unicodeFilesOrSkip(t, 'Blocks.txt') ?? [];
+  if (!blocks) return;
   // A syllable's row by its consonant: あ for a vowel alone, か for K and G, ... わ for W and for ん.
   const rows = [['', 'あ'], ['KG', 'か'], ['SZ', 'さ'], ['TD', 'た'], ['N', 'な'], ['HBP', 'は'], ['M', 'ま'], ['Y', 'や'], ['R', 'ら'],
     ['W', 'わ']];

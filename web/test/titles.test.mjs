@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {markedParts, showControls} from '../src/text/visible_text.js';
-import {codePointsWith, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
+import {codePointsWith, unicodeFilesOrSkip} from '../support/unicode_data.mjs';
 
 const codePoint = (point) => `<U+${point.toString(16).toUpperCase().padStart(4, '0')}>`;
 
@@ -45,12 +45,8 @@ test('default-ignorable characters show, but for an emoji\'s own presentation se
 });
 
 test('the characters shown as code points are Unicode\'s whole default-ignorable set', (t) => {
-  const file = 'DerivedCoreProperties.txt';
-  const text = unicodeDataFile(file);
-  if (!text) {
-    t.skip(missingUnicodeData(file));
-    return;
-  }
+  const [text] = unicodeFilesOrSkip(t, 'DerivedCoreProperties.txt') ?? [];
+  if (!text) return;
   const ignorable = codePointsWith(text, 'Default_Ignorable_Code_Point');
   assert.ok(ignorable.size > 4000, 'the data names the set');
   const notShown = [];
@@ -109,12 +105,8 @@ test('the marks keep the title\'s own text, which is what is copied, searched an
 });
 
 test('every blank Unicode names is drawn apart where it could pass for another or for nothing', (t) => {
-  const data = unicodeDataFile('UnicodeData.txt');
-  const properties = unicodeDataFile('PropList.txt');
-  if (!data || !properties) {
-    t.skip(missingUnicodeData(data ? 'PropList.txt' : 'UnicodeData.txt'));
-    return;
-  }
+  const [data, properties] = unicodeFilesOrSkip(t, 'UnicodeData.txt', 'PropList.txt') ?? [];
+  if (!data) return;
   const spaces = data.split('\n').filter((line) => line.split(';')[2] === 'Zs').map((line) => parseInt(line, 16));
   assert.ok(spaces.includes(0x20) && spaces.includes(0x3000) && spaces.length >= 17, 'the data names the spaces');
   for (const point of spaces) {
@@ -143,12 +135,8 @@ test('two titles that differ only in their blanks never look the same', () => {
 });
 
 test('an emoji beyond the BMP keeps its presentation selectors, whatever its surrogates', (t) => {
-  const file = 'emoji/emoji-data.txt';
-  const text = unicodeDataFile(file);
-  if (!text) {
-    t.skip(missingUnicodeData(file));
-    return;
-  }
+  const [text] = unicodeFilesOrSkip(t, 'emoji/emoji-data.txt') ?? [];
+  if (!text) return;
   const emoji = [...codePointsWith(text, 'Emoji')].filter((point) => point > 0xffff);
   // Among them the two ends of a low surrogate: 🐀 U+1F400 (DC00) and 🏿 U+1F3FF (DFFF).
   const lowSurrogate = (point) => String.fromCodePoint(point).charCodeAt(1);

@@ -4,14 +4,11 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {isWideCharacter} from '../src/text/wide_characters.js';
-import {blockRange, codePointsWith, missingUnicodeData, unicodeDataFile} from '../support/unicode_data.mjs';
+import {blockRange, codePointsWith, unicodeFilesOrSkip} from '../support/unicode_data.mjs';
 
 test('every wide and full-width character of those blocks is wide, to the ends of each; no narrow or half-width one is', (t) => {
-  const [widths, blocks] = ['EastAsianWidth.txt', 'Blocks.txt'].map(unicodeDataFile);
-  if (!widths || !blocks) {
-    t.skip(missingUnicodeData(widths ? 'Blocks.txt' : 'EastAsianWidth.txt'));
-    return;
-  }
+  const [widths, blocks] = unicodeFilesOrSkip(t, 'EastAsianWidth.txt', 'Blocks.txt') ?? [];
+  if (!widths) return;
   const wide = new Set([...codePointsWith(widths, 'W'), ...codePointsWith(widths, 'F')]);
   const block = (name) => blockRange(blocks, name);
   // The blocks counted wide: the CJK ones from the radicals to the Yi radicals (one run of
