@@ -29,6 +29,14 @@ export function makeCatalogue({count, offset}, records) {
   return bytes;
 }
 
+// A first-edition catalogue that starts with `records` and goes on with `filler(index)` to the
+// edition's count, each record indexed by its place: by default K, titled 'x'.
+export function filledCatalogue(records, filler = (index) => ({code: codes.K, index, title: 'x'})) {
+  const all = [...records];
+  for (let index = records.length; index < editions[0].count; index += 1) all.push(filler(index));
+  return makeCatalogue(editions[0], all);
+}
+
 // The offset of the record `step` records after `offset` in `bytes`.
 export function recordOffset(bytes, offset, step) {
   let at = offset;

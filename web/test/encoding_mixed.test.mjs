@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {codes, filledCatalogue} from '../support/catalogues.mjs';
 import {encode, languages} from '../support/title_corpus.mjs';
 import {axeViolations, chooseFile, pickLetter, testedEngines, text, useBrowser} from './page_driver.mjs';
 import {choosePageLanguage} from './page_language_control.mjs';
@@ -35,8 +35,7 @@ function mixedCatalogue() {
     add(letter, vietnamese.map((title) => [title, encode(title, encoding)]));
   }
   add('S', titlesOf('Spanish').slice(0, 12).map((title) => [title, encode(title, 'windows-1252')]));
-  for (let index = records.length; index < editions[0].count; index += 1) records.push({code: codes['5'], index, title: 'x'});
-  return makeCatalogue(editions[0], records);
+  return filledCatalogue(records, (index) => ({code: codes['5'], index, title: 'x'}));
 }
 
 const catalogue = mixedCatalogue();

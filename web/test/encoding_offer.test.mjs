@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {codes, filledCatalogue} from '../support/catalogues.mjs';
 import {encode} from '../support/title_corpus.mjs';
 import {chooseFile, pickLetter, problems, testedEngines, text, useBrowser} from './page_driver.mjs';
 
@@ -16,8 +16,7 @@ const japanese = ['さくら', '夜空ノムコウ', '君と夏祭り'];
 function closeCatalogue() {
   const records = [{code: codes.C, index: 0, title: short},
     ...Array.from({length: 20}, (_, index) => ({code: codes.J, index, title: encode(japanese[index % 3], 'shift_jis')}))];
-  for (let index = records.length; index < editions[0].count; index += 1) records.push({code: codes.K, index, title: 'x'});
-  return makeCatalogue(editions[0], records);
+  return filledCatalogue(records);
 }
 
 for (const engine of testedEngines) {

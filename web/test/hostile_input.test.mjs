@@ -9,7 +9,7 @@ import {join} from 'node:path';
 import {describe, test} from 'node:test';
 
 import {pageLanguages, wordsIn} from '../src/words/languages.js';
-import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {codes, editions, filledCatalogue, makeCatalogue} from '../support/catalogues.mjs';
 import * as driver from './page_driver.mjs';
 import {pickLetter, saved, search, testedEngines, useBrowser} from './page_driver.mjs';
 import {choosePageLanguage} from './page_language_control.mjs';
@@ -19,13 +19,6 @@ import {runNative, scratchFolder} from './support.mjs';
 const folder = scratchFolder();
 const utf8Bytes = (text) => Buffer.byteLength(text, 'utf8');
 
-// A first-edition catalogue that starts with `records` ({code, index, title}) and whose other
-// records are all K, titled 'x'.
-function catalogueWith(records) {
-  const all = [...records];
-  for (let index = records.length; index < editions[0].count; index += 1) all.push({code: codes.K, index, title: 'x'});
-  return makeCatalogue(editions[0], all);
-}
 
 // The words of a PDF's first page, each {text, xMin, yMin, xMax, yMax} in points, and its width.
 function firstPageWords(path) {
@@ -67,7 +60,7 @@ for (const engine of testedEngines) {
     test('no title of the CSV the page saves runs as a formula, whatever a spreadsheet splits it at', spreadsheet, async () => {
       const titles = ['a;=1+1', 'a; =1+1', 'a;\u3000@SUM(1;1)', 'b;\u00a0-1+1', 'c, =1+1', 'd;"=1+1"', 'e;;+1+1',
         '=1+1;=2+2', 'Moon River; part 2', 'rock, paper; scissors'];
-      const catalogue = catalogueWith(titles.map((title, index) => ({code: codes.S, index, title})));
+      const catalogue = filledCatalogue(titles.map((title, index) => ({code: codes.S, index, title})));
       const page = await pageWith(catalogue, 'separators.bin', 'S');
       const csv = await saved(page, '#download-csv');
       // Titles that need no guard are written as they are.
@@ -88,7 +81,7 @@ for (const engine of testedEngines) {
       // 80 CJK characters and .bin: 244 bytes of UTF-8.
       const name = `${'夜空ノムコウ君と夏祭'.repeat(8)}.bin`;
       assert.equal(utf8Bytes(name), 244);
-      const page = await pageWith(catalogueWith([{code: codes.K, index: 0, title: 'Moon River'}]), name, 'K');
+      const page = await pageWith(filledCatalogue([{code: codes.K, index: 0, title: 'Moon River'}]), name, 'K');
       const names = {};
       for (const [id, extension] of [['#download-listing', 'txt'], ['#download-csv', 'csv'], ['#download-xlsx', 'xlsx']]) {
         const file = await saved(page, id);
@@ -133,7 +126,7 @@ for (const engine of testedEngines) {
       const name = `${'A catalogue of a very long name '.repeat(7).slice(0, 194)}.bin`;
       assert.equal(name.length, 198);
       const records = Array.from({length: 60}, (_, index) => ({code: codes.E, index, title: `Song ${index + 1}`}));
-      const page = await pageWith(catalogueWith(records), name, 'E');
+      const page = await pageWith(filledCatalogue(records), name, 'E');
       for (const {code} of pageLanguages) {
         await choosePageLanguage(page, code);
         const {width, words} = firstPageWords(await printed(page, `long-name-${code}`));
@@ -190,7 +183,7 @@ for (const engine of testedEngines) {
         S: 'Moon River\u3000', V: 'Moon\u3000River', 5: 'Moon River\u2800'};
       const letters = ['C', 'E', 'F', 'J', 'K', 'S', 'V', '5'];
       const records = letters.map((letter, index) => ({code: codes[letter], index, title: titles[letter]}));
-      const page = await pageWith(catalogueWith(records), 'blanks.bin');
+      const page = await pageWith(filledCatalogue(records), 'blanks.bin');
       const cell = '#songs tbody tr.song[aria-rowindex="2"] td:last-child';
       const shots = new Map();
       const langs = new Set();
@@ -229,7 +222,7 @@ for (const engine of testedEngines) {
     test('the printed songbook shows the blanks as the table does', async () => {
       const titles = ['Moon River ', 'Moon\u00a0River', ' Moon River', 'Moon\u2007River'];
       const records = titles.map((title, index) => ({code: codes.E, index, title}));
-      const page = await pageWith(catalogueWith(records), 'printed-blanks.bin', 'E');
+      const page = await pageWith(filledCatalogue(records), 'printed-blanks.bin', 'E');
       await page.select('#songbook-order', 'shown');
       const text = execFileSync('pdftotext', ['-layout', await printed(page, 'blanks'), '-']).toString('utf8');
       for (const shown of ['Moon River␣', 'Moon<U+00A0>River', '␣Moon River', 'Moon<U+2007>River']) {

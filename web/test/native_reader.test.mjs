@@ -10,7 +10,7 @@ import {describe, test} from 'node:test';
 
 import {pageLanguages, wordsIn} from '../src/words/languages.js';
 import {nativeDemo} from '../support/builds.mjs';
-import {codes, editions, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
+import {codes, editions, filledCatalogue, largestCatalogue, makeCatalogue} from '../support/catalogues.mjs';
 import {encode} from '../support/title_corpus.mjs';
 import {chooseFile, nextFrame, openDemo, pickLetter, search, testedEngines, text, useBrowser,
   withBrowser} from './page_driver.mjs';
@@ -140,10 +140,7 @@ function catalogueWithout(letter) {
     ...Array.from({length: 20}, (_, index) => ({code: codes.J, index,
       title: encode(japanese[index % 3], index === 7 ? 'utf-8' : 'shift_jis')})),
     ...['Moon River', 'Yesterday', 'Let It Be'].map((title, index) => ({code: codes.E, index, title}))];
-  for (let index = records.length; index < editions[0].count; index += 1) {
-    records.push({code: letter === 'F' ? codes.S : codes.F, index, title: `chanson ${index}`});
-  }
-  return makeCatalogue(editions[0], records);
+  return filledCatalogue(records, (index) => ({code: letter === 'F' ? codes.S : codes.F, index, title: `chanson ${index}`}));
 }
 
 for (const engine of testedEngines) {

@@ -10,7 +10,7 @@ import {describe, test} from 'node:test';
 import {encodings} from '../src/text/title_encodings.js';
 import {matchingSongs, searchTexts} from '../src/text/title_search.js';
 import {nativeBinary, nativeDemo, webBuild} from '../support/builds.mjs';
-import {codes, editions, largestCatalogue, letters, makeCatalogue, recordOffset} from '../support/catalogues.mjs';
+import {codes, editions, filledCatalogue, largestCatalogue, letters, recordOffset} from '../support/catalogues.mjs';
 import {axeViolations, chooseFile, dropFile, lettersScripts, nextFrame, openDemo, outsideRequests, pickLetter, problems,
   rowDrawn, saved, search, shownRows, statusAfter, statusText, takeProblems, takeRequests, testedEngines, text, toolText,
   useBrowser} from './page_driver.mjs';
@@ -30,11 +30,7 @@ function messageLines(output) {
 
 // A first-edition catalogue that starts with `records` and whose other records are all of
 // `filler`'s letter, titled 'x'.
-function catalogueWith(records, filler = codes.K) {
-  const all = [...records];
-  for (let index = records.length; index < editions[0].count; index += 1) all.push({code: filler, index, title: 'x'});
-  return makeCatalogue(editions[0], all);
-}
+const catalogueWith = (records, filler = codes.K) => filledCatalogue(records, (index) => ({code: filler, index, title: 'x'}));
 const hex = (digits) => Uint8Array.from(digits.match(/../g), (pair) => parseInt(pair, 16));
 const japanese = [['82b382ad82e7', 'さくら'], ['96e98bf3836d838083528345', '夜空ノムコウ'],
   ['8c4e82c689c48dd582e8', '君と夏祭り']];

@@ -11,7 +11,7 @@ import {beforeEach, describe, test} from 'node:test';
 
 import {encode} from '../support/title_corpus.mjs';
 import {songbookColumnGap, songbookNumberGap} from '../src/view/songbook_print.js';
-import {codes, editions, makeCatalogue} from '../support/catalogues.mjs';
+import {codes, editions, filledCatalogue, makeCatalogue} from '../support/catalogues.mjs';
 import {everyLetterCatalogue} from '../support/every_letter.mjs';
 import {chooseFile, openDemo, pickLetter, search, testedEngines, useBrowser, withBrowser} from './page_driver.mjs';
 import {listingSongs, runNative, scratchFolder} from './support.mjs';
@@ -148,8 +148,7 @@ function scriptsCatalogue() {
   for (const [at, {letter, encoding, titles}] of scriptLetters.entries()) {
     for (const [song, title] of titles.entries()) records.push({code: codes[letter], index: 1000 * at + song, title: encode(title, encoding)});
   }
-  while (records.length < editions[0].count) records.push({code: codes.F, index: records.length, title: 'x'});
-  return makeCatalogue(editions[0], records);
+  return filledCatalogue(records, (index) => ({code: codes.F, index, title: 'x'}));
 }
 
 // Sections A to Z of one to four songs each, the first one each time of another size.
@@ -478,8 +477,7 @@ for (const engine of testedEngines) {
 
     test('Japanese titles print under the kana row of their reading, each row in reading order', async () => {
       const records = japaneseByReading.map(([title], index) => ({code: codes.J, index, title: encode(title, 'shift_jis')}));
-      while (records.length < editions[0].count) records.push({code: codes.F, index: records.length, title: 'x'});
-      await open(makeCatalogue(editions[0], records), 'readings.bin', 'J');
+      await open(filledCatalogue(records, (index) => ({code: codes.F, index, title: 'x'})), 'readings.bin', 'J');
       await page.select('#songbook-scope', 'letter');
       await page.select('#songbook-order', 'title');
       const collator = new Intl.Collator('ja');
